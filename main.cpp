@@ -1,0 +1,84 @@
+// fenk: pick a directory in fzf and print it, for a shell hook to change to.
+
+#include <errno.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <string_view>
+
+#include "config.h"
+#include "dirs.h"
+#include "hook.h"
+#include "log.h"
+#include "pick.h"
+#include "tty.h"
+
+namespace fenk {
+namespace {
+
+// Browses `path`: offers its subdirectories and prints the one chosen.
+void driller(std::string_view path) {
+  auto table = FindDirs(path);
+  Selector(table ? &*table : nullptr);
+}
+
+// The default mode: a list piped into standard input, else the list file;
+// the current directory when that gives no entries.
+void handleNoArgs() {
+  std::optional<ConfigSelection> table;
+  if (InputHasData()) {
+    table = ReadConfig(STDIN_FILENO, "/dev/stdin");
+  } else {
+    std::string path = GetConfigPath();
+    // Left open until the process ends; close-on-exec keeps it from the finder.
+    int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd >= 0) table = ReadConfig(fd, path);
+  }
+  if (table && !table->empty()) {
+    Selector(&*table);
+    return;
+  }
+  driller(".");
+}
+
+// Opens each closed standard stream on the null device, so that 0, 1 and 2
+// always exist; exits with status 2 when that fails.
+void openStandardStreams() {
+  for (int fd = STDIN_FILENO; fd <= STDERR_FILENO; ++fd) {
+    if (fcntl(fd, F_GETFD) != -1 || errno != EBADF) continue;
+    int null = open("/dev/null", O_RDWR);
+    if (null == fd) continue;
+    static constexpr char kMessage[] = "fenk: cannot open /dev/null for a closed standard stream\n";
+    if (null >= 0) close(null);  // not the lowest free number: something is amiss
+    [[maybe_unused]] ssize_t n = write(STDERR_FILENO, kMessage, sizeof kMessage - 1);
+    _exit(2);
+  }
+}
+
+}  // namespace
+}  // namespace fenk
+
+int main(int argc, char** argv) {
+  using namespace fenk;
+  openStandardStreams();
+
+  if (argc < 2) {
+    handleNoArgs();
+    return 0;
+  }
+  std::string_view arg0 = argv[1];
+  if (IsDir(arg0)) {
+    driller(arg0);
+    return 0;
+  }
+  if (arg0 == "hook") {
+    PrintShellHook(argc > 2 ? argv[2] : "sh");
+    return 0;
+  }
+  if (arg0 == "cfg") {
+    WriteAll(STDOUT_FILENO, GetConfigPath());
+    return 2;
+  }
+  handleNoArgs();
+  return 0;
+}

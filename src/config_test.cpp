@@ -1,0 +1,196 @@
+#include "config.h"
+
+#include <errno.h>
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <map>
+#include <string>
+
+namespace fenk {
+namespace {
+
+using Table = std::map<std::string, std::string>;
+
+Table ToMap(const ConfigSelection& t) {
+  Table m;
+  for (const auto& e : t.entries()) m[std::string(e.name)] = std::string(e.value);
+  return m;
+}
+
+// Runs ReadConfigFrom over `input`, handed out `step` bytes per read, and
+// gives the table and what was written to standard error.
+std::pair<Table, std::string> Read(const std::string& input, size_t step = 1 << 20,
+                                   int fail_errno = 0) {
+  size_t pos = 0;
+  auto read = [&](char* buf, size_t len) -> ssize_t {
+    if (pos == input.size() && fail_errno != 0) {
+      errno = fail_errno;
+      return -1;
+    }
+    size_t n = std::min({len, step, input.size() - pos});
+    memcpy(buf, input.data() + pos, n);
+    pos += n;
+    return static_cast<ssize_t>(n);
+  };
+  testing::internal::CaptureStderr();
+  ConfigSelection table = ReadConfigFrom(read, "NAME");
+  std::string err = testing::internal::GetCapturedStderr();
+  return {ToMap(table), err};
+}
+
+struct Case {
+  const char* what;
+  std::string input;
+  Table want;
+};
+
+TEST(ReadConfig, ByteLevelRules) {
+  const std::string bom = "\xef\xbb\xbf";
+  const Case cases[] = {
+      {"empty stream", "", {}},
+      {"only comments and empty lines", "# a|b\n\n\r\n#\n", {}},
+      {"last line without line feed", "a|1\nb|2", {{"a", "1"}, {"b", "2"}}},
+      {"final line feed adds nothing", "a|1\n", {{"a", "1"}}},
+      {"crlf drops one cr", "a|1\r\n", {{"a", "1"}}},
+      {"two crs keep one", "a|1\r\r\n", {{"a", "1\r"}}},
+      {"cr at the very end dropped", "a|1\r", {{"a", "1"}}},
+      {"lone cr line is empty", "\r\na|1", {{"a", "1"}}},
+      {"cr inside a line stays", "a\rb|1", {{"a\rb", "1"}}},
+      {"hash only counts as first byte", " #x|1\n#y|2", {{" #x", "1"}}},
+      {"third field ignored", "a|1|2|3", {{"a", "1"}}},
+      {"empty value", "a|", {{"a", ""}}},
+      {"empty name", "|v", {{"", "v"}}},
+      {"only a bar", "|", {{"", ""}}},
+      {"no trimming", " a \t| b ", {{" a \t", " b "}}},
+      {"later duplicate wins", "a|1\nb|2\na|3", {{"a", "3"}, {"b", "2"}}},
+      {"bare line is name and value", "/x/y\n", {{"/x/y", "/x/y"}}},
+      {"nul and invalid utf-8 kept",
+       std::string("a\0\xff|\xfe\0", 6),
+       {{std::string("a\0\xff", 3), std::string("\xfe\0", 2)}}},
+      {"byte-order mark belongs to the name", bom + "a|1", {{bom + "a", "1"}}},
+      {"byte-order mark spoils a comment", bom + "#a|1", {{bom + "#a", "1"}}},
+  };
+  for (const Case& c : cases) {
+    for (size_t step : {size_t{1} << 20, size_t{1}, size_t{3}}) {
+      auto [table, err] = Read(c.input, step);
+      EXPECT_EQ(table, c.want) << c.what << " (read " << step << " bytes at a time)";
+      EXPECT_EQ(err, "") << c.what;
+    }
+  }
+}
+
+TEST(ReadConfig, LineLengthBound) {
+  const std::string fits(65535 - 2, 'x');  // with "|v": 65,535 bytes
+  const std::string over(65536 - 2, 'y');  // with "|v": 65,536 bytes
+  struct {
+    const char* what;
+    std::string input;
+    Table want;
+    bool too_long;
+  } cases[] = {
+      {"65535 in the middle", fits + "|v\nb|2\n", {{fits, "v"}, {"b", "2"}}, false},
+      {"65535 last without lf", "a|1\n" + fits + "|v", {{"a", "1"}, {fits, "v"}}, false},
+      {"65534 plus cr", fits.substr(1) + "|v\r\nb|2", {{fits.substr(1), "v"}, {"b", "2"}}, false},
+      {"65536 in the middle", "a|1\n" + over + "|v\nb|2\n", {{"a", "1"}}, true},
+      {"65536 last without lf", "a|1\n" + over + "|v", {{"a", "1"}}, true},
+      {"65535 plus cr", fits + "|v\r\nb|2", {}, true},
+      {"first line too long", over + "|v\na|1", {}, true},
+  };
+  for (const auto& c : cases) {
+    for (size_t step : {size_t{1} << 20, size_t{4096}}) {
+      auto [table, err] = Read(c.input, step);
+      EXPECT_EQ(table, c.want) << c.what;
+      if (c.too_long) {
+        EXPECT_TRUE(err.ends_with(": token too long\n")) << c.what << ": " << err;
+        EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << c.what;
+      } else {
+        EXPECT_EQ(err, "") << c.what;
+      }
+    }
+  }
+}
+
+TEST(ReadConfig, ReadErrorKeepsEarlierLinesAndLogsOnce) {
+  auto [table, err] = Read("a|1\nb|2\nc|3", 5, EIO);
+  EXPECT_EQ(table, (Table{{"a", "1"}, {"b", "2"}, {"c", "3"}}));
+  // "2026/12/15 16:50:04 read NAME: input/output error"
+  ASSERT_EQ(err.size(), 20 + std::string("read NAME: input/output error\n").size()) << err;
+  EXPECT_EQ(err.substr(20), "read NAME: input/output error\n");
+  for (size_t i : {4u, 7u}) EXPECT_EQ(err[i], '/');
+  EXPECT_EQ(err[10], ' ');
+  for (size_t i : {13u, 16u}) EXPECT_EQ(err[i], ':');
+}
+
+TEST(ReadConfig, DirectoryIsAReadError) {
+  int fd = open("/", O_RDONLY | O_CLOEXEC);
+  ASSERT_GE(fd, 0);
+  testing::internal::CaptureStderr();
+  ConfigSelection table = ReadConfig(fd, "/");
+  std::string err = testing::internal::GetCapturedStderr();
+  close(fd);
+  EXPECT_TRUE(table.empty());
+  EXPECT_TRUE(err.ends_with(" read /: is a directory\n")) << err;
+}
+
+TEST(ReadConfig, ManyEntriesAcrossBlocks) {
+  std::string input;
+  for (int i = 0; i < 200000; ++i)
+    input += "name" + std::to_string(i) + "|/p/" + std::to_string(i) + "\n";
+  input += "name7|last\n";
+  auto [table, err] = Read(input, 100000);
+  ASSERT_EQ(table.size(), 200000u);
+  EXPECT_EQ(table["name199999"], "/p/199999");
+  EXPECT_EQ(table["name7"], "last");
+  EXPECT_EQ(err, "");
+}
+
+TEST(GetConfigPath, FollowsHome) {
+  const char* saved = getenv("HOME");
+  std::string keep = saved ? saved : "";
+  struct {
+    const char* home;  // nullptr: unset
+    const char* want;
+  } cases[] = {
+      {nullptr, "/dev/null"},
+      {"", "/dev/null"},
+      {"/home/u", "/home/u/.config/fenk/list"},
+      {"/home/u/", "/home/u//.config/fenk/list"},
+      {"rel", "rel/.config/fenk/list"},
+  };
+  for (const auto& c : cases) {
+    if (c.home)
+      setenv("HOME", c.home, 1);
+    else
+      unsetenv("HOME");
+    EXPECT_EQ(GetConfigPath(), c.want) << (c.home ? c.home : "(unset)");
+  }
+  if (saved)
+    setenv("HOME", keep.c_str(), 1);
+  else
+    unsetenv("HOME");
+}
+
+TEST(ConfigSelection, KeepsFirstOrderAndFindsByExactBytes) {
+  ConfigSelection t;
+  for (int i = 0; i < 1000; ++i) {
+    std::string key = std::to_string(i);
+    key.insert(0, 1, 'k');
+    std::string_view k = t.Copy(key);
+    t.Set(k, k);
+  }
+  t.Set("k5", "five");
+  ASSERT_EQ(t.size(), 1000u);
+  EXPECT_EQ(t.entries()[5].name, "k5");
+  EXPECT_EQ(t.entries()[5].value, "five");
+  ASSERT_NE(t.Find("k999"), nullptr);
+  EXPECT_EQ(*t.Find("k999"), "k999");
+  EXPECT_EQ(t.Find("K5"), nullptr);
+  EXPECT_EQ(t.Find("k5 "), nullptr);
+  EXPECT_EQ(ConfigSelection().Find(""), nullptr);
+}
+
+}  // namespace
+}  // namespace fenk

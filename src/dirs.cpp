@@ -1,0 +1,92 @@
+#include "dirs.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <stdlib.h>
+#include <string.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "fd.h"
+
+namespace fenk {
+
+bool IsDir(std::string_view path) {
+  struct stat st;
+  return stat(std::string(path).c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+std::string CleanPath(std::string_view path) {
+  std::string out = "/";
+  while (!path.empty()) {
+    size_t slash = path.find('/');
+    std::string_view elem = path.substr(0, slash);
+    path = slash == std::string_view::npos ? std::string_view() : path.substr(slash + 1);
+    if (elem.empty() || elem == ".") continue;
+    if (elem == "..") {
+      size_t last = out.rfind('/');
+      out.resize(last == 0 ? 1 : last);  // at the root, ".." stays there
+      continue;
+    }
+    if (out.size() > 1) out.push_back('/');
+    out.append(elem);
+  }
+  return out;
+}
+
+std::string WorkingDir() {
+  struct stat dot, pwd;
+  const char* env = getenv("PWD");
+  if (env != nullptr && env[0] == '/' && stat(".", &dot) == 0 && stat(env, &pwd) == 0 &&
+      dot.st_dev == pwd.st_dev && dot.st_ino == pwd.st_ino) {
+    return env;
+  }
+  char* cwd = getcwd(nullptr, 0);
+  if (cwd == nullptr) return "";
+  std::string dir(cwd);
+  free(cwd);
+  return dir;
+}
+
+std::optional<ConfigSelection> FindDirs(std::string_view path) {
+  std::string full;
+  if (!path.empty() && path[0] == '/') {
+    full = CleanPath(path);
+  } else {
+    std::string wd = WorkingDir();
+    if (wd.empty()) return std::nullopt;
+    full = CleanPath(wd + "/" + std::string(path));
+  }
+  Fd dir(open(full.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (!dir.valid()) return std::nullopt;
+
+  ConfigSelection table;
+  // Each entry's path is the directory's, a slash (none after the root) and
+  // the name; names hold no slash, so the result is clean already.
+  std::string entry = full;
+  if (entry != "/") entry.push_back('/');
+  const size_t prefix = entry.size();
+
+  alignas(8) char buf[1 << 16];
+  for (;;) {
+    ssize_t n = getdents64(dir.get(), buf, sizeof buf);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;  // the end, or a failure: keep what was listed
+    for (ssize_t off = 0; off < n;) {
+      auto* d = reinterpret_cast<const dirent64*>(buf + off);
+      off += d->d_reclen;
+      const char* name = d->d_name;
+      if (name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0'))) continue;
+      // The status follows links: a link to a directory counts.
+      struct stat st;
+      if (fstatat(dir.get(), name, &st, 0) != 0 || !S_ISDIR(st.st_mode)) continue;
+      entry.resize(prefix);
+      entry.append(name);
+      std::string_view kept = table.Copy(entry);
+      table.Set(kept, kept);
+    }
+  }
+  return table;
+}
+
+}  // namespace fenk

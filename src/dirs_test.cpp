@@ -1,0 +1,117 @@
+#include "dirs.h"
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <set>
+#include <string>
+
+namespace fenk {
+namespace {
+
+namespace fs = std::filesystem;
+
+TEST(CleanPath, ResolvesByText) {
+  struct {
+    const char* in;
+    const char* want;
+  } cases[] = {
+      {"/", "/"},
+      {"//", "/"},
+      {"/a/b/", "/a/b"},
+      {"/a//b///c", "/a/b/c"},
+      {"/a/./b/.", "/a/b"},
+      {"/a/b/../c", "/a/c"},
+      {"/a/b/../..", "/"},
+      {"/..", "/"},
+      {"/../../a", "/a"},
+      {"/a/../../b/..", "/"},
+      {"/a/..b/.c", "/a/..b/.c"},
+      {"/a b/|/\n", "/a b/|/\n"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(CleanPath(c.in), c.want) << c.in;
+}
+
+// A scratch directory tree, removed when the test ends.
+class Scratch : public testing::Test {
+ protected:
+  void SetUp() override {
+    char tmpl[] = "/tmp/fenk-dirs.XXXXXX";
+    ASSERT_NE(mkdtemp(tmpl), nullptr);
+    root_ = tmpl;
+  }
+  void TearDown() override {
+    chmod(root_.c_str(), 0755);
+    fs::remove_all(root_);
+  }
+  std::set<std::string> Names(const ConfigSelection& t) {
+    std::set<std::string> names;
+    for (const auto& e : t.entries()) {
+      EXPECT_EQ(e.name, e.value);
+      names.insert(std::string(e.name));
+    }
+    return names;
+  }
+  std::string root_;
+};
+
+TEST_F(Scratch, IsDirFollowsLinks) {
+  fs::create_directory(root_ + "/d");
+  std::FILE* f = std::fopen((root_ + "/f").c_str(), "w");
+  std::fclose(f);
+  fs::create_directory_symlink(root_ + "/d", root_ + "/to-d");
+  fs::create_symlink(root_ + "/f", root_ + "/to-f");
+  fs::create_symlink(root_ + "/none", root_ + "/broken");
+  EXPECT_TRUE(IsDir(root_ + "/d"));
+  EXPECT_TRUE(IsDir(root_ + "/to-d"));
+  EXPECT_FALSE(IsDir(root_ + "/f"));
+  EXPECT_FALSE(IsDir(root_ + "/to-f"));
+  EXPECT_FALSE(IsDir(root_ + "/broken"));
+  EXPECT_FALSE(IsDir(root_ + "/none"));
+  EXPECT_FALSE(IsDir(""));
+}
+
+TEST_F(Scratch, FindDirsListsSubdirectoriesUnderAbsolutePaths) {
+  for (const char* d : {"plain", ".hidden", "with blank", "a|b", "line\nfeed"}) {
+    fs::create_directory(root_ + "/" + d);
+  }
+  std::fclose(std::fopen((root_ + "/file").c_str(), "w"));
+  fs::create_directory_symlink(root_ + "/plain", root_ + "/link");
+  fs::create_symlink(root_ + "/file", root_ + "/to-file");
+  fs::create_symlink(root_ + "/none", root_ + "/broken");
+
+  std::set<std::string> want;
+  for (const char* d : {"plain", ".hidden", "with blank", "a|b", "line\nfeed", "link"}) {
+    want.insert(root_ + "/" + d);
+  }
+  for (std::string path : {root_, root_ + "/", root_ + "//plain/..", root_ + "/./"}) {
+    auto t = FindDirs(path);
+    ASSERT_TRUE(t.has_value()) << path;
+    EXPECT_EQ(Names(*t), want) << path;
+  }
+}
+
+TEST_F(Scratch, FindDirsOfEmptyDirectoryIsAnEmptyTable) {
+  auto t = FindDirs(root_);
+  ASSERT_TRUE(t.has_value());
+  EXPECT_TRUE(t->empty());
+  EXPECT_FALSE(FindDirs(root_ + "/missing").has_value());
+}
+
+TEST(FindDirs, RootGivesSingleSlashPaths) {
+  auto t = FindDirs("/");
+  ASSERT_TRUE(t.has_value());
+  ASSERT_FALSE(t->empty());
+  for (const auto& e : t->entries()) {
+    EXPECT_EQ(e.name[0], '/');
+    EXPECT_NE(e.name[1], '/') << e.name;
+    EXPECT_EQ(e.name.find('/', 1), std::string_view::npos) << e.name;
+  }
+  EXPECT_NE(t->Find("/tmp"), nullptr);
+}
+
+}  // namespace
+}  // namespace fenk

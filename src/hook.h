@@ -1,0 +1,25 @@
+#ifndef FENK_HOOK_H_
+#define FENK_HOOK_H_
+
+#include <span>
+#include <string_view>
+
+namespace fenk {
+
+// One file of the compiled-in tree.
+struct FolderFile {
+  std::string_view path;  // relative, "/"-separated, e.g. "hooks/hook.sh"
+  std::string_view data;  // the file's exact bytes at build time
+};
+
+// The hook scripts of src/hooks, compiled in under "hooks/".
+extern const std::span<const FolderFile> folder;
+
+// Writes the hook script for `shell` ("sh", "fish", "es", "rc" or "pwsh") to
+// standard output, unchanged and in one piece. Any other name is a fatal
+// error: "panic: I don't know about SHELL", exit status 2.
+void PrintShellHook(std::string_view shell);
+
+}  // namespace fenk
+
+#endif  // FENK_HOOK_H_

@@ -1,0 +1,56 @@
+#include "log.h"
+
+#include <errno.h>
+#include <signal.h>
+#include <stdlib.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <string>
+
+namespace fenk {
+
+void LogLine(std::string_view message) {
+  char stamp[32] = "";
+  time_t now = time(nullptr);
+  struct tm local;
+  if (localtime_r(&now, &local) != nullptr) {
+    strftime(stamp, sizeof stamp, "%Y/%m/%d %H:%M:%S ", &local);
+  }
+  std::string line(stamp);
+  line.append(message);
+  line.push_back('\n');
+  WriteAll(STDERR_FILENO, line);
+}
+
+void Fatal(std::string_view message) {
+  std::string report("panic: ");
+  report.append(message);
+  report.push_back('\n');
+  WriteAll(STDERR_FILENO, report);
+  _exit(2);
+}
+
+void WriteAll(int fd, std::string_view bytes) {
+  while (!bytes.empty()) {
+    ssize_t n = write(fd, bytes.data(), bytes.size());
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      if (errno == EPIPE && (fd == STDOUT_FILENO || fd == STDERR_FILENO)) {
+        // Even when SIGPIPE came in ignored or blocked, a reader of our own
+        // output that is gone ends us as the signal does by default.
+        signal(SIGPIPE, SIG_DFL);
+        raise(SIGPIPE);
+        sigset_t pipe;
+        sigemptyset(&pipe);
+        sigaddset(&pipe, SIGPIPE);
+        sigprocmask(SIG_UNBLOCK, &pipe, nullptr);
+      }
+      return;
+    }
+    bytes.remove_prefix(static_cast<size_t>(n));
+  }
+}
+
+}  // namespace fenk

@@ -1,0 +1,99 @@
+# Shared helpers for the black-box tests; sourced by each tests/*.sh script.
+# The environment gives FENK (the built binary) and SRC (the source tree).
+set -u
+: "${FENK:?FENK must name the built fenk binary}"
+: "${SRC:?SRC must name the source tree}"
+
+# A private, world-readable scratch directory, so that tests run as an
+# unprivileged user (setpriv) can reach it. Removed on exit.
+T=$(mktemp -d /tmp/fenk-test.XXXXXX)
+chmod 755 "$T"
+trap 'chmod -R u+rwx "$T" 2>/dev/null; rm -rf "$T"' EXIT
+
+passed=0
+failed=0
+
+# ok NAME: records a passing check.
+ok() { passed=$((passed + 1)); }
+
+# fail NAME MESSAGE...: records a failing check and says why.
+fail() {
+  failed=$((failed + 1))
+  printf 'FAIL %s: %s\n' "$1" "${*:2}" >&2
+}
+
+# check_eq NAME EXPECTED ACTUAL: byte-exact comparison of two strings.
+check_eq() {
+  if [ "$2" == "$3" ]; then ok; else
+    fail "$1" "expected $(printf '%q' "$2"), got $(printf '%q' "$3")"
+  fi
+}
+
+# check_file NAME EXPECTED_BYTES FILE: byte-exact comparison with a file's content.
+check_file() {
+  local got
+  got=$(od -An -c "$3" 2>/dev/null; echo x)
+  local want
+  want=$(printf '%s' "$2" | od -An -c; echo x)
+  if [ "$got" == "$want" ]; then ok; else
+    fail "$1" "expected $(printf '%q' "$2"), file $3 holds $(printf '%q' "$(cat "$3" 2>/dev/null; echo x)")"
+  fi
+}
+
+# require CMD...: a missing command skips this test outside CI and fails it in CI.
+require() {
+  local c
+  for c in "$@"; do
+    command -v "$c" >/dev/null 2>&1 && continue
+    if [ "${CI:-}" = true ]; then
+      echo "FAIL: required command $c is missing" >&2
+      exit 1
+    fi
+    echo "SKIP: $c is not installed (make test installs it)" >&2
+    exit 77
+  done
+}
+
+# finish: prints the summary line and exits non-zero when a check failed.
+finish() {
+  echo "$passed passed, $failed failed"
+  [ "$failed" -eq 0 ]
+  exit
+}
+
+# fake_fzf DIR: installs a stand-in `fzf` as DIR/bin/fzf. Run with
+# FAKE_FZF_DIR=DIR in its environment, it records in DIR:
+#   args     its argument vector, one per line ($0 first)
+#   input    the exact bytes of its standard input (unless DIR/early exists)
+#   fds      "FD TARGET" for each open descriptor, its own script file left out
+#   signals  its SigIgn and SigBlk masks
+#   pgid     its process group, then its parent's
+#   tty      its controlling terminal number, then its parent's
+#   cwd, env its working directory and environment (env NUL-separated)
+# and then answers: DIR/answer, if present, is sourced (and may print, exit or
+# kill itself); otherwise DIR/out, if present, is printed and it exits with the
+# status in DIR/status (0 when absent).
+fake_fzf() {
+  mkdir -p "$1/bin"
+  cat >"$1/bin/fzf" <<'SH'
+#!/bin/sh
+d=${FAKE_FZF_DIR:?}
+self=$(readlink -f "$0")
+printf '%s\n' "$0" "$@" >"$d/args"
+# Listed from a subshell, so that the listing's own redirection is not seen.
+(for f in /proc/$$/fd/*; do
+  t=$(readlink "$f")
+  [ "$t" = "$self" ] || printf '%s %s\n' "${f##*/}" "$t"
+done) >"$d/fds"
+grep -E '^(SigIgn|SigBlk)' /proc/$$/status >"$d/signals"
+{ cut -d' ' -f5 /proc/$$/stat; cut -d' ' -f5 /proc/$PPID/stat; } >"$d/pgid"
+{ cut -d' ' -f7 /proc/$$/stat; cut -d' ' -f7 /proc/$PPID/stat; } >"$d/tty"
+pwd >"$d/cwd"
+env -0 >"$d/env"
+[ -e "$d/early" ] || cat >"$d/input"
+if [ -e "$d/answer" ]; then . "$d/answer"; fi
+[ -e "$d/out" ] && cat "$d/out"
+exit "$(cat "$d/status" 2>/dev/null || echo 0)"
+SH
+  chmod 755 "$1/bin/fzf" "$1"
+}
