@@ -3,13 +3,14 @@
 #include <unistd.h>
 
 #include "log.h"
+#include "mem.h"
 #include "proc.h"
 
 namespace fenk {
 
 void Selector(const ConfigSelection* config) {
   // The candidate text: the names joined by line feeds, none after the last.
-  std::string text;
+  std::basic_string<char, std::char_traits<char>, BigAllocator<char>> text;
   if (config != nullptr) {
     size_t size = 0;
     for (const auto& e : config->entries()) size += e.name.size() + 1;

@@ -1,0 +1,43 @@
+#include "mem.h"
+
+#include <stdint.h>
+#include <sys/mman.h>
+
+namespace fenk {
+
+namespace {
+
+constexpr size_t kHuge = size_t{2} << 20;
+// Below this, operator new serves well enough.
+constexpr size_t kBig = size_t{1} << 20;
+
+size_t RoundUp(size_t n, size_t to) { return (n + to - 1) / to * to; }
+
+}  // namespace
+
+void* AllocateBig(size_t bytes) {
+  if (bytes < kBig) return ::operator new(bytes);
+  size_t size = RoundUp(bytes, kHuge);
+  // Map one huge page more than needed and trim to an aligned start.
+  void* map =
+      mmap(nullptr, size + kHuge, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  if (map == MAP_FAILED) throw std::bad_alloc();
+  auto start = reinterpret_cast<uintptr_t>(map);
+  uintptr_t aligned = RoundUp(start, kHuge);
+  if (aligned > start) munmap(map, aligned - start);
+  if (aligned + size < start + size + kHuge) {
+    munmap(reinterpret_cast<void*>(aligned + size), start + kHuge - aligned);
+  }
+  madvise(reinterpret_cast<void*>(aligned), size, MADV_HUGEPAGE);
+  return reinterpret_cast<void*>(aligned);
+}
+
+void FreeBig(void* p, size_t bytes) {
+  if (bytes < kBig) {
+    ::operator delete(p);
+    return;
+  }
+  munmap(p, RoundUp(bytes, kHuge));
+}
+
+}  // namespace fenk
