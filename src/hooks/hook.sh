@@ -1,0 +1,45 @@
+# shellcheck shell=sh
+# fenk's hook for POSIX shells such as bash and zsh. It aims to:
+#   1. remove existing aliases named "dir", if any exist;
+#   2. detect pushd and prefer it over cd;
+#   3. provide the dir function;
+#   4. export that function for bash users.
+# The exit status is kept in "stat", never in "status": zsh reserves "status"
+# as a read-only special variable.
+
+unalias dir >/dev/null 2>&1 || true
+
+_FENK_CD='cd'
+if type pushd >/dev/null 2>&1; then _FENK_CD=pushd; fi
+
+# fenk prints a file to edit with status 2, nothing when nothing was chosen,
+# and otherwise the directory to change to.
+_fenk_dir() {
+  stdout=$(fenk "$@")
+  stat=$?
+  [ -n "$stdout" ] || return 0
+  # A path that starts with "-" or "+" would read as an option or as a
+  # directory stack entry; "./" keeps it a path.
+  case $stdout in
+    [-+]*) set -- "./$stdout" ;;
+    *) set -- "$stdout" ;;
+  esac
+  if [ "$stat" -eq 2 ]; then
+    # EDITOR is a command line, as other tools take it ("code --wait").
+    eval "${EDITOR:-vi}"' "$1"'
+    return
+  fi
+  printf 'Switching to %s... \n' "$stdout"
+  "$_FENK_CD" "$1"
+}
+
+# zsh reads the whole evaluated hook, expanding aliases, before the unalias
+# above has run: a nested eval reads dir's definition once the alias is gone.
+eval 'dir() { _fenk_dir "$@"; }'
+
+# posh has no aliases: it gets dir alone.
+alias d=dir 'd.=dir .' 'd..=dir ..' 2>/dev/null
+
+# "command" keeps a shell without export -f from treating the failure as
+# fatal; the failure itself is silent.
+command export -f dir _fenk_dir >/dev/null 2>&1 || true

@@ -1,0 +1,52 @@
+#!/usr/bin/env bash
+# The hook command: each accepted shell name prints its script from src/hooks
+# byte for byte; any other name is refused with the fatal error; a directory
+# named hook is browsed instead.
+. "$(dirname "$0")/lib.sh"
+H=$SRC/src/hooks
+mkdir -p "$T/cwd"
+fake_fzf "$T/fz"
+
+# run DIR ARGS...: fenk with ARGS in DIR; sets st, leaves $T/out and $T/err.
+run() {
+  local dir=$1
+  shift
+  (cd "$dir" && PATH="$T/fz/bin:$PATH" FAKE_FZF_DIR="$T/fz" "$FENK" "$@" \
+    </dev/null >"$T/out" 2>"$T/err")
+  st=$?
+}
+
+# Each row: the words after "hook" (none: the sh hook), the file printed.
+accepted=("sh|hook.sh" "fish|hook.fish" "es|hook.es" "rc|hook.rc"
+  "pwsh|hook.ps1" "|hook.sh" "sh extra words|hook.sh")
+for row in "${accepted[@]}"; do
+  read -ra words <<<"${row%|*}"
+  file=${row#*|}
+  run "$T/cwd" hook "${words[@]}"
+  name="hook ${words[*]}"
+  check_eq "$name: status" 0 "$st"
+  if cmp -s "$H/$file" "$T/out"; then ok; else fail "$name" "output differs from $file"; fi
+  check_file "$name: standard error" "" "$T/err"
+done
+
+for shell in bash zsh ps1 Fish ""; do
+  run "$T/cwd" hook "$shell"
+  check_eq "hook '$shell': status" 2 "$st"
+  check_file "hook '$shell': standard output" "" "$T/out"
+  check_eq "hook '$shell': first line of standard error" \
+    "panic: I don't know about $shell" "$(head -n1 "$T/err")"
+done
+
+# A directory named hook, or a link to one, in the working directory is
+# browsed: fzf gets its subdirectory, under the link's path for the link.
+mkdir -p "$T/d/hook/sub" "$T/l" "$T/target/sub"
+ln -s "$T/target" "$T/l/hook"
+for dir in "$T/d" "$T/l"; do
+  printf '%s\n' "$dir/hook/sub" >"$T/fz/out"
+  run "$dir" hook sh
+  check_eq "directory $dir/hook: status" 0 "$st"
+  check_file "directory $dir/hook: fzf got its subdirectory" "$dir/hook/sub" "$T/fz/input"
+  check_file "directory $dir/hook: the pick is printed" "$dir/hook/sub" "$T/out"
+done
+
+finish

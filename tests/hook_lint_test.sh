@@ -1,0 +1,31 @@
+#!/usr/bin/env bash
+# Static checks of the hook scripts: shellcheck on the sh hook, and each
+# shell's own parser on its hook. A check passes when it succeeds and prints
+# nothing (rc -n reports a syntax error but still exits 0).
+. "$(dirname "$0")/lib.sh"
+require shellcheck bash dash zsh mksh posh yash ksh busybox fish rc
+H=$SRC/src/hooks
+
+# quiet NAME CMD...: CMD must succeed without a word.
+quiet() {
+  local out
+  if out=$("${@:2}" 2>&1) && [ -z "$out" ]; then ok; else
+    fail "$1" "status $?: $out"
+  fi
+}
+
+quiet shellcheck shellcheck "$H/hook.sh"
+for sh in bash dash zsh mksh posh yash ksh busybox; do
+  [ "$sh" = busybox ] && cmd=(busybox sh) || cmd=("$sh")
+  quiet "$sh -n" "${cmd[@]}" -n "$H/hook.sh"
+done
+quiet "fish --no-execute" fish --no-execute "$H/hook.fish"
+quiet "rc -n" rc -n "$H/hook.rc"
+# es and pwsh are not in Debian's archive: checked where they are installed.
+if command -v es >/dev/null 2>&1; then quiet "es -n" es -n "$H/hook.es"; fi
+if command -v pwsh >/dev/null 2>&1; then
+  quiet "pwsh parser" pwsh -NoProfile -NonInteractive -Command \
+    '$e = $null; [void][Management.Automation.Language.Parser]::ParseFile($args[0], [ref]$null, [ref]$e); $e' "$H/hook.ps1"
+fi
+
+finish
