@@ -147,6 +147,17 @@ TEST(ReadConfig, ManyEntriesAcrossBlocks) {
   EXPECT_EQ(err, "");
 }
 
+TEST(ReadConfig, LinesAcrossABufferOfOnlyComments) {
+  // Over a buffer's worth of comments, then entries: the line that straddles
+  // the buffer's end is carried over within the same buffer.
+  std::string input;
+  while (input.size() < (3u << 20)) input += "# " + std::string(1000, 'c') + "\n";
+  input += "a|1\n" + std::string(60000, 'n') + "|v\nb|2";
+  auto [table, err] = Read(input, 7777);
+  EXPECT_EQ(table, (Table{{"a", "1"}, {std::string(60000, 'n'), "v"}, {"b", "2"}}));
+  EXPECT_EQ(err, "");
+}
+
 TEST(GetConfigPath, FollowsHome) {
   const char* saved = getenv("HOME");
   std::string keep = saved ? saved : "";
