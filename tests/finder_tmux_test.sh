@@ -1,0 +1,99 @@
+#!/usr/bin/env bash
+# fenk with the real fzf, driven in tmux as a user would drive it: fzf draws
+# on the terminal, keys are typed into it, and what fenk printed is read back
+# from a file.
+. "$(dirname "$0")/lib.sh"
+require tmux fzf
+
+tm() { tmux -S "$T/sock" -f /dev/null "$@"; }
+# The tmux server goes first, then the scratch directory as before.
+cleanup=$(trap -p EXIT)
+cleanup=${cleanup#"trap -- "}
+cleanup=${cleanup%" EXIT"}
+eval "cleanup=$cleanup"
+trap 'tm kill-server >/dev/null 2>&1; eval "$cleanup"' EXIT
+
+H=$T/home
+mkdir -p "$H/.config/fenk"
+
+# wait_until NAME CMD...: polls CMD until it succeeds, for at most 20 seconds.
+wait_until() {
+  local i
+  for ((i = 0; i < 400; i++)); do
+    "${@:2}" && return 0
+    sleep 0.05
+  done
+  fail "$1" "timed out waiting for: ${*:2}"
+  tm capture-pane -p -t "$1" >&2 2>/dev/null
+  return 1
+}
+
+# screen_shows SESSION ERE: the session's screen has a line matching ERE.
+screen_shows() { tm capture-pane -p -t "$1" 2>/dev/null | grep -Eq -- "$2"; }
+
+# start NAME DIR [STDIN-COMMAND] -- ARG...: runs fenk with ARG in DIR in a new
+# tmux session NAME, with the real fzf from the system's PATH, standard input
+# the terminal or the output of STDIN-COMMAND, and standard error the
+# terminal, where fzf draws. Its output goes to $T/NAME.out, its exit status
+# to $T/NAME.rc once it has ended.
+start() {
+  local name=$1 dir=$2 feed=""
+  shift 2
+  [ "$1" = -- ] || { feed="$1 |"; shift; }
+  shift
+  {
+    printf 'cd %q || exit\n' "$dir"
+    printf '%s env -i HOME=%q PATH=/usr/bin:/bin TERM="$TERM" %q' "$feed" "$H" "$FENK"
+    [ $# -eq 0 ] || printf ' %q' "$@"
+    printf ' >%q\n' "$T/$name.out"
+    printf 'echo $? >%q && mv %q %q\n' "$T/$name.tmp" "$T/$name.tmp" "$T/$name.rc"
+  } >"$T/$name.sh"
+  tm new-session -d -s "$name" -x 100 -y 20 "bash --norc --noprofile $T/$name.sh"
+}
+
+# finished NAME STATUS STDOUT: fenk ended in session NAME with this result.
+finished() {
+  wait_until "$1" test -e "$T/$1.rc" || return
+  check_file "$1: exit status" "$2"$'\n' "$T/$1.rc"
+  check_file "$1: output" "$3" "$T/$1.out"
+}
+
+printf 'alpha|/p/alpha\nbeta|/p/beta\ngamma|/p/gamma\n' >"$H/.config/fenk/list"
+
+# The list file, a query typed, Enter.
+start pick "$T" --
+if wait_until pick screen_shows pick '3/3'; then
+  tm send-keys -t pick -l bet
+  wait_until pick screen_shows pick '1/3' && tm send-keys -t pick Enter
+fi
+finished pick 0 /p/beta
+
+# Cancelled with Escape: nothing printed, status 0.
+start cancel "$T" --
+wait_until cancel screen_shows cancel '3/3' && tm send-keys -t cancel Escape
+finished cancel 0 ""
+
+# A list piped in: fzf still talks to the user on the terminal.
+start piped "$T" "printf 'x|/p/x\ny|/p/y'" --
+if wait_until piped screen_shows piped '2/2'; then
+  tm send-keys -t piped -l y
+  wait_until piped screen_shows piped '1/2' && tm send-keys -t piped Enter
+fi
+finished piped 0 /p/y
+
+# Browsing a directory: its subdirectories under their absolute paths.
+mkdir -p "$T/tree/one" "$T/tree/two" "$T/tree/three"
+start browse "$T" -- tree
+if wait_until browse screen_shows browse '3/3'; then
+  wait_until browse screen_shows browse "$T/tree/three"
+  tm send-keys -t browse -l two
+  wait_until browse screen_shows browse '1/3' && tm send-keys -t browse Enter
+fi
+finished browse 0 "$T/tree/two"
+
+# A single entry is chosen at once, with no key pressed.
+printf 'only|/p/only\n' >"$H/.config/fenk/list"
+start single "$T" --
+finished single 0 /p/only
+
+finish
