@@ -23,45 +23,23 @@ constexpr size_t kCopyBlock = 64 << 10;
 
 size_t Hash(std::string_view s) { return std::hash<std::string_view>{}(s); }
 
-// Entry lines waiting to be stored, so that the table takes them in batches.
-class Pending {
- public:
-  explicit Pending(ConfigSelection& table) : table_(table) {}
-  ~Pending() { Flush(); }
-
-  // Takes one line, its line feed already removed. Says whether the table
-  // will point into the line.
-  bool AddLine(const char* p, size_t n) {
-    if (n > 0 && p[n - 1] == '\r') --n;
-    if (n == 0 || p[0] == '#') return false;
-    std::string_view line(p, n);
-    size_t bar = line.find('|');
-    if (bar == std::string_view::npos) {
-      // A bare line is an entry of its own, so that a plain list of paths
-      // (say, the output of find) can be piped in.
-      Add(line, line);
-    } else {
-      std::string_view value = line.substr(bar + 1);
-      Add(line.substr(0, bar), value.substr(0, value.find('|')));
-    }
-    return true;
+// Takes one line, its line feed already removed, into `table` (to be merged).
+// Says whether the table will point into the line.
+bool AddLine(ConfigSelection& table, const char* p, size_t n) {
+  if (n > 0 && p[n - 1] == '\r') --n;
+  if (n == 0 || p[0] == '#') return false;
+  std::string_view line(p, n);
+  size_t bar = line.find('|');
+  if (bar == std::string_view::npos) {
+    // A bare line is an entry of its own, so that a plain list of paths
+    // (say, the output of find) can be piped in.
+    table.Append(line, line);
+  } else {
+    std::string_view value = line.substr(bar + 1);
+    table.Append(line.substr(0, bar), value.substr(0, value.find('|')));
   }
-
-  void Flush() {
-    table_.SetMany(std::span(lines_, count_));
-    count_ = 0;
-  }
-
- private:
-  void Add(std::string_view name, std::string_view value) {
-    lines_[count_++] = {name, value};
-    if (count_ == std::size(lines_)) Flush();
-  }
-
-  ConfigSelection& table_;
-  ConfigSelection::Entry lines_[64];
-  size_t count_ = 0;
-};
+  return true;
+}
 
 std::string Lower(const char* text) {
   std::string s(text);
@@ -74,70 +52,97 @@ std::string Lower(const char* text) {
 }  // namespace
 
 void ConfigSelection::Set(std::string_view name, std::string_view value) {
-  SetHashed(name, value, Hash(name) & ~uint64_t{0xffffffff});
+  Append(name, value);
+  Merge();
 }
 
-void ConfigSelection::SetMany(std::span<const Entry> entries) {
+void ConfigSelection::Append(std::string_view name, std::string_view value) {
+  entries_.push_back(Store(name, value));
+}
+
+void ConfigSelection::Merge() {
+  Reserve(entries_.size());
+  const size_t count = slots_.size();
   // Hash a batch first and fetch its slots into the cache before probing
-  // them, so that the cache misses of a large table overlap.
+  // them, so that the cache misses of a large table overlap. Entries move
+  // down over the duplicates merged away.
   constexpr size_t kBatch = 16;
   uint64_t hashes[kBatch];
-  while (!entries.empty()) {
-    size_t n = std::min(kBatch, entries.size());
-    if ((entries_.size() + n) * 2 > slots_.size()) Grow();
-    const size_t mask = slots_.size() - 1;
+  size_t to = merged_;
+  for (size_t from = merged_; from < entries_.size(); from += kBatch) {
+    const size_t n = std::min(kBatch, entries_.size() - from);
     for (size_t k = 0; k < n; ++k) {
-      hashes[k] = Hash(entries[k].name) & ~uint64_t{0xffffffff};
-      __builtin_prefetch(&slots_[(hashes[k] >> 32) & mask]);
+      const Stored& e = entries_[from + k];
+      hashes[k] = Hash(std::string_view(e.name, e.name_size)) & ~uint64_t{0xffffffff};
+      __builtin_prefetch(&slots_[Home(hashes[k])]);
     }
-    for (size_t k = 0; k < n; ++k) SetHashed(entries[k].name, entries[k].value, hashes[k]);
-    entries = entries.subspan(n);
-  }
-}
-
-void ConfigSelection::SetHashed(std::string_view name, std::string_view value, uint64_t hash) {
-  if ((entries_.size() + 1) * 2 > slots_.size()) Grow();
-  const size_t mask = slots_.size() - 1;
-  for (size_t i = (hash >> 32) & mask;; i = (i + 1) & mask) {
-    const uint64_t slot = slots_[i];
-    if (slot == 0) {
-      entries_.push_back({name, value});
-      slots_[i] = hash | entries_.size();
-      return;
-    }
-    if ((slot & ~uint64_t{0xffffffff}) == hash) {
-      Entry& e = entries_[(slot & 0xffffffff) - 1];
-      if (e.name == name) {
-        e.value = value;
-        return;
+    for (size_t k = 0; k < n; ++k) {
+      const Stored e = entries_[from + k];
+      const std::string_view name(e.name, e.name_size);
+      for (size_t i = Home(hashes[k]);; i = i + 1 == count ? 0 : i + 1) {
+        const uint64_t slot = slots_[i];
+        if (slot == 0) {
+          entries_[to++] = e;
+          slots_[i] = hashes[k] | to;
+          break;
+        }
+        if ((slot & ~uint64_t{0xffffffff}) != hashes[k]) continue;
+        Stored& old = entries_[(slot & 0xffffffff) - 1];
+        if (std::string_view(old.name, old.name_size) == name) {
+          // The later entry's value wins; its name holds the same bytes.
+          old = e;
+          break;
+        }
       }
     }
   }
+  entries_.resize(to);
+  merged_ = to;
 }
 
-const std::string_view* ConfigSelection::Find(std::string_view name) const {
-  if (slots_.empty()) return nullptr;
+ConfigSelection::Stored ConfigSelection::Store(std::string_view name, std::string_view value) {
+  if (name.size() >= Stored::kSameAsName || value.size() >= Stored::kSameAsName) {
+    Fatal("entry too large");
+  }
+  const auto size = static_cast<uint32_t>(name.size());
+  if (value.data() == name.data() && value.size() == name.size()) {
+    return {name.data(), size, Stored::kSameAsName};
+  }
+  if (value.data() != name.data() + name.size() + 1) {
+    // Kept as name, one separator byte and value, as a list line holds them.
+    std::string joined;
+    joined.reserve(name.size() + 1 + value.size());
+    joined.append(name).push_back('|');
+    joined.append(value);
+    name = Copy(joined).substr(0, name.size());
+  }
+  return {name.data(), size, static_cast<uint32_t>(value.size())};
+}
+
+std::optional<std::string_view> ConfigSelection::Find(std::string_view name) const {
+  if (slots_.empty()) return std::nullopt;
   const uint64_t hash = Hash(name) & ~uint64_t{0xffffffff};
-  const size_t mask = slots_.size() - 1;
-  for (size_t i = (hash >> 32) & mask;; i = (i + 1) & mask) {
+  const size_t count = slots_.size();
+  for (size_t i = Home(hash);; i = i + 1 == count ? 0 : i + 1) {
     const uint64_t slot = slots_[i];
-    if (slot == 0) return nullptr;
+    if (slot == 0) return std::nullopt;
     if ((slot & ~uint64_t{0xffffffff}) != hash) continue;
-    const Entry& e = entries_[(slot & 0xffffffff) - 1];
-    if (e.name == name) return &e.value;
+    Entry e = Get(entries_[(slot & 0xffffffff) - 1]);
+    if (e.name == name) return e.value;
   }
 }
 
-void ConfigSelection::Grow() {
-  std::vector<uint64_t, BigAllocator<uint64_t>> slots(slots_.empty() ? 64 : slots_.size() * 2, 0);
-  const size_t mask = slots.size() - 1;
-  for (uint64_t slot : slots_) {
-    if (slot == 0) continue;
-    size_t i = (slot >> 32) & mask;
-    while (slots[i] != 0) i = (i + 1) & mask;
-    slots[i] = slot;
-  }
+void ConfigSelection::Reserve(size_t entries) {
+  if (entries * 4 <= slots_.size() * 3) return;
+  size_t count = std::max({size_t{64}, entries / 3 * 4 + 4, slots_.size() / 2 * 3});
+  std::vector<uint64_t, BigAllocator<uint64_t>> slots(count, 0);
   slots_.swap(slots);
+  for (uint64_t slot : slots) {
+    if (slot == 0) continue;
+    size_t i = Home(slot);
+    while (slots_[i] != 0) i = i + 1 == count ? 0 : i + 1;
+    slots_[i] = slot;
+  }
 }
 
 void ConfigSelection::BlockDeleter::operator()(char* p) const { FreeBig(p, size); }
@@ -182,7 +187,6 @@ ConfigSelection ReadConfig(int in, std::string_view name) {
 ConfigSelection ReadConfigFrom(const std::function<ssize_t(char*, size_t)>& read,
                                std::string_view name, size_t size_hint) {
   ConfigSelection table;
-  Pending pending(table);
   // One more byte than the hint, so that a file read whole meets its end
   // without another buffer.
   size_t size = size_hint + 1 > kBlock ? size_hint + 1 : kBlock;
@@ -205,7 +209,7 @@ ConfigSelection ReadConfigFrom(const std::function<ssize_t(char*, size_t)>& read
     if (n <= 0) {
       int err = errno;
       // The end of the stream, or a failed read, ends the last line.
-      if (len > start) pending.AddLine(block + start, len - start);
+      if (len > start) AddLine(table, block + start, len - start);
       if (n < 0) LogLine("read " + std::string(name) + ": " + Lower(strerror(err)));
       break;
     }
@@ -213,7 +217,7 @@ ConfigSelection ReadConfigFrom(const std::function<ssize_t(char*, size_t)>& read
     while (const void* lf = memchr(block + start, '\n', len - start)) {
       size_t end = static_cast<const char*>(lf) - block;
       if (end - start > kMaxLine) break;
-      stored |= pending.AddLine(block + start, end - start);
+      stored |= AddLine(table, block + start, end - start);
       start = end + 1;
     }
     if (len - start > kMaxLine) {
@@ -221,7 +225,7 @@ ConfigSelection ReadConfigFrom(const std::function<ssize_t(char*, size_t)>& read
       break;
     }
   }
-  pending.Flush();
+  table.Merge();
   return table;
 }
 

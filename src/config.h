@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -15,14 +16,52 @@
 
 namespace fenk {
 
-// A table from name to value, both arbitrary byte strings. Setting a name that
-// is already present replaces its value. Iteration visits every entry once, in
-// the order the names were first set. The table owns the bytes it refers to.
+// A table from name to value, both arbitrary byte strings under 4 GiB. Setting
+// a name that is already present replaces its value. Iteration visits every
+// entry once, in the order the names were first set. The table owns the bytes
+// it refers to.
 class ConfigSelection {
+ private:
+  // An entry as stored, in 16 bytes: the value is the name itself, or follows
+  // the name and one separator byte (as in a list line).
+  struct Stored {
+    static constexpr uint32_t kSameAsName = 0xffffffff;
+    const char* name;
+    uint32_t name_size;
+    uint32_t value_size;
+  };
+
  public:
+  // An entry as seen from outside: views into memory that the table owns.
   struct Entry {
     std::string_view name;
     std::string_view value;
+  };
+
+  // The entries in first-set order, as a random-access range of Entry values.
+  class Entries {
+   public:
+    class iterator {
+     public:
+      explicit iterator(const Stored* p) : p_(p) {}
+      Entry operator*() const { return Get(*p_); }
+      iterator& operator++() {
+        ++p_;
+        return *this;
+      }
+      bool operator==(const iterator&) const = default;
+
+     private:
+      const Stored* p_;
+    };
+    explicit Entries(std::span<const Stored> s) : s_(s) {}
+    size_t size() const { return s_.size(); }
+    Entry operator[](size_t i) const { return Get(s_[i]); }
+    iterator begin() const { return iterator(s_.data()); }
+    iterator end() const { return iterator(s_.data() + s_.size()); }
+
+   private:
+    std::span<const Stored> s_;
   };
 
   ConfigSelection() = default;
@@ -30,11 +69,17 @@ class ConfigSelection {
   ConfigSelection& operator=(ConfigSelection&&) = default;
 
   // Stores `value` under `name`; both views must point into memory that this
-  // table owns (see Copy and NewBlock), or outlive it.
+  // table owns (see Copy and NewBlock), or outlive it. A value that neither
+  // is the name nor follows it after one byte is copied together with it.
   void Set(std::string_view name, std::string_view value);
 
-  // Set for each entry in order; faster than one by one for many entries.
-  void SetMany(std::span<const Entry> entries);
+  // As Set, but only once Merge has run: until then the entry is held apart,
+  // unseen by Find, size and entries. Appending many and merging once is
+  // faster than setting them one by one, and sizes the table only once.
+  void Append(std::string_view name, std::string_view value);
+
+  // Takes in every appended entry, in order, as Set would have.
+  void Merge();
 
   // Copies `bytes` into storage owned by the table and returns a view of the copy.
   std::string_view Copy(std::string_view bytes);
@@ -43,11 +88,11 @@ class ConfigSelection {
   char* NewBlock(size_t size);
 
   // The value stored under `name`, or nothing.
-  const std::string_view* Find(std::string_view name) const;
+  std::optional<std::string_view> Find(std::string_view name) const;
 
-  size_t size() const { return entries_.size(); }
-  bool empty() const { return entries_.empty(); }
-  std::span<const Entry> entries() const { return entries_; }
+  size_t size() const { return merged_; }
+  bool empty() const { return merged_ == 0; }
+  Entries entries() const { return Entries(std::span(entries_).first(merged_)); }
 
  private:
   struct BlockDeleter {
@@ -56,12 +101,22 @@ class ConfigSelection {
   };
   using Block = std::unique_ptr<char[], BlockDeleter>;
 
-  void Grow();
-  void SetHashed(std::string_view name, std::string_view value, uint64_t hash);
+  static Entry Get(const Stored& s) {
+    std::string_view name(s.name, s.name_size);
+    if (s.value_size == Stored::kSameAsName) return {name, name};
+    return {name, std::string_view(s.name + s.name_size + 1, s.value_size)};
+  }
+  Stored Store(std::string_view name, std::string_view value);
+  void Reserve(size_t entries);
+  size_t Home(uint64_t hash) const { return ((hash >> 32) * slots_.size()) >> 32; }
 
-  std::vector<Entry, BigAllocator<Entry>> entries_;
+  // The merged entries, then those appended since.
+  std::vector<Stored, BigAllocator<Stored>> entries_;
+  size_t merged_ = 0;
   // Open addressing with linear probing: each slot holds the name's hash in
-  // its upper half and the entry's index plus one in its lower, or 0.
+  // its upper half and the entry's index plus one in its lower, or 0. At most
+  // three quarters are in use; growing adds half, so a table that fills up
+  // entry by entry never holds twice the slots it needs.
   std::vector<uint64_t, BigAllocator<uint64_t>> slots_;
   std::vector<Block> blocks_;
   char* free_ = nullptr;  // the unused tail of the last block that Copy took

@@ -196,11 +196,42 @@ TEST(ConfigSelection, KeepsFirstOrderAndFindsByExactBytes) {
   ASSERT_EQ(t.size(), 1000u);
   EXPECT_EQ(t.entries()[5].name, "k5");
   EXPECT_EQ(t.entries()[5].value, "five");
-  ASSERT_NE(t.Find("k999"), nullptr);
+  ASSERT_NE(t.Find("k999"), std::nullopt);
   EXPECT_EQ(*t.Find("k999"), "k999");
-  EXPECT_EQ(t.Find("K5"), nullptr);
-  EXPECT_EQ(t.Find("k5 "), nullptr);
-  EXPECT_EQ(ConfigSelection().Find(""), nullptr);
+  EXPECT_EQ(t.Find("K5"), std::nullopt);
+  EXPECT_EQ(t.Find("k5 "), std::nullopt);
+  EXPECT_EQ(ConfigSelection().Find(""), std::nullopt);
+}
+
+TEST(ConfigSelection, MergeOfAppendedEntriesMatchesSetOneByOne) {
+  // Repeats near and far apart, within one batch of merging and across many,
+  // merged once at the end and in two goes.
+  std::vector<std::pair<std::string, std::string>> input;
+  for (int i = 0; i < 3000; ++i) {
+    int key = i % 3 == 0 ? i / 7 : i;
+    // (Built with append: g++ 12 warns falsely about "n" + std::to_string.)
+    input.emplace_back(std::string("n").append(std::to_string(key)),
+                       std::string("v").append(std::to_string(i)));
+  }
+  ConfigSelection one_by_one, merged_once, merged_twice;
+  for (size_t i = 0; i < input.size(); ++i) {
+    auto& [name, value] = input[i];
+    one_by_one.Set(one_by_one.Copy(name), one_by_one.Copy(value));
+    merged_once.Append(merged_once.Copy(name), merged_once.Copy(value));
+    merged_twice.Append(merged_twice.Copy(name), merged_twice.Copy(value));
+    if (i == 1234) merged_twice.Merge();
+  }
+  EXPECT_EQ(merged_once.size(), 0u);
+  merged_once.Merge();
+  merged_twice.Merge();
+  for (const ConfigSelection* t : {&merged_once, &merged_twice}) {
+    ASSERT_EQ(t->size(), one_by_one.size());
+    for (size_t i = 0; i < t->size(); ++i) {
+      EXPECT_EQ(t->entries()[i].name, one_by_one.entries()[i].name);
+      EXPECT_EQ(t->entries()[i].value, one_by_one.entries()[i].value);
+    }
+    EXPECT_EQ(t->Find("n0"), "v6");  // from i = 0, 3 and 6
+  }
 }
 
 }  // namespace

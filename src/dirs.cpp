@@ -67,6 +67,13 @@ std::optional<ConfigSelection> FindDirs(std::string_view path) {
   if (entry != "/") entry.push_back('/');
   const size_t prefix = entry.size();
 
+  // The entry's type from the listing spares most status calls: an entry
+  // listed as a directory (not a link) is one, and anything listed as neither
+  // directory, link nor unknown is not. But a directory that may be read and
+  // not searched lists its entries while every status call on them fails, and
+  // then they are left out: the first entry listed as a directory is checked
+  // with a status call, and until one such check succeeds every entry is.
+  bool searchable = false;
   alignas(8) char buf[1 << 16];
   for (;;) {
     ssize_t n = getdents64(dir.get(), buf, sizeof buf);
@@ -77,15 +84,21 @@ std::optional<ConfigSelection> FindDirs(std::string_view path) {
       off += d->d_reclen;
       const char* name = d->d_name;
       if (name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0'))) continue;
-      // The status follows links: a link to a directory counts.
-      struct stat st;
-      if (fstatat(dir.get(), name, &st, 0) != 0 || !S_ISDIR(st.st_mode)) continue;
+      const unsigned char type = d->d_type;
+      if (type != DT_DIR && type != DT_LNK && type != DT_UNKNOWN) continue;
+      if (type != DT_DIR || !searchable) {
+        // The status follows links: a link to a directory counts.
+        struct stat st;
+        if (fstatat(dir.get(), name, &st, 0) != 0 || !S_ISDIR(st.st_mode)) continue;
+        if (type == DT_DIR) searchable = true;
+      }
       entry.resize(prefix);
       entry.append(name);
       std::string_view kept = table.Copy(entry);
-      table.Set(kept, kept);
+      table.Append(kept, kept);
     }
   }
+  table.Merge();
   return table;
 }
 

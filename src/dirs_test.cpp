@@ -110,7 +110,7 @@ TEST(FindDirs, RootGivesSingleSlashPaths) {
     EXPECT_NE(e.name[1], '/') << e.name;
     EXPECT_EQ(e.name.find('/', 1), std::string_view::npos) << e.name;
   }
-  EXPECT_NE(t->Find("/tmp"), nullptr);
+  EXPECT_NE(t->Find("/tmp"), std::nullopt);
 }
 
 }  // namespace

@@ -11,6 +11,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <utility>
+
 #include "fd.h"
 
 extern char** environ;
@@ -56,21 +58,22 @@ bool IsExecutableFile(const std::string& path) {
   return stat(path.c_str(), &st) == 0 && !S_ISDIR(st.st_mode) && access(path.c_str(), X_OK) == 0;
 }
 
-// Writes as much of `data` as the non-blocking `fd` takes now. Gives false
-// when the writing is over: all written, or the reader gone (EPIPE), or
-// another failure, which is recorded in `err`.
-bool Feed(int fd, std::string_view& data, int& err) {
-  while (!data.empty()) {
-    ssize_t n = write(fd, data.data(), data.size());
+// Writes as much of the input as the non-blocking `fd` takes now: the rest of
+// `piece`, then what `next` gives, until it gives nothing. Gives false when
+// the writing is over: all written, or the reader gone (EPIPE), or another
+// failure, which is recorded in `err`.
+bool Feed(int fd, std::string_view& piece, const InputSource& next, int& err) {
+  for (;;) {
+    if (piece.empty() && (piece = next()).empty()) return false;
+    ssize_t n = write(fd, piece.data(), piece.size());
     if (n < 0) {
       if (errno == EINTR) continue;
       if (errno == EAGAIN) return true;
       if (errno != EPIPE) err = errno;
       return false;
     }
-    data.remove_prefix(static_cast<size_t>(n));
+    piece.remove_prefix(static_cast<size_t>(n));
   }
-  return false;
 }
 
 // Holds SIGPIPE blocked while it lives, so that a child closing its input
@@ -136,6 +139,11 @@ std::expected<std::string, ProcError> LookPath(std::string_view name) {
 
 std::expected<std::string, ProcError> execWith(std::string_view data,
                                                const std::vector<std::string>& command) {
+  return execWith([&data] { return std::exchange(data, {}); }, command);
+}
+
+std::expected<std::string, ProcError> execWith(const InputSource& next,
+                                               const std::vector<std::string>& command) {
   auto program = LookPath(command.at(0));
   if (!program) return std::unexpected(program.error());
 
@@ -181,18 +189,21 @@ std::expected<std::string, ProcError> execWith(std::string_view data,
   PipeSignalBlock no_sigpipe;
   int write_err = 0, read_err = 0;
   fcntl(in_write.get(), F_SETFL, O_NONBLOCK);
-  if (!Feed(in_write.get(), data, write_err) && in_write.Close() != 0) write_err = errno;
+  std::string_view piece;
+  if (!Feed(in_write.get(), piece, next, write_err) && in_write.Close() != 0) write_err = errno;
   std::string output;
   char buf[1 << 16];
-  while (out_read.valid()) {
+  // Until the output has ended and the input is written or refused: a child
+  // may close its output early and still read. poll passes over a pipe
+  // already closed here, whose number is -1.
+  while (out_read.valid() || in_write.valid()) {
     pollfd fds[2] = {{out_read.get(), POLLIN, 0}, {in_write.get(), POLLOUT, 0}};
-    nfds_t count = in_write.valid() ? 2 : 1;
-    if (poll(fds, count, -1) < 0) {
+    if (poll(fds, 2, -1) < 0) {
       if (errno == EINTR) continue;
       read_err = errno;
       break;
     }
-    if (count == 2 && fds[1].revents != 0 && !Feed(in_write.get(), data, write_err) &&
+    if (fds[1].revents != 0 && !Feed(in_write.get(), piece, next, write_err) &&
         in_write.Close() != 0 && write_err == 0) {
       write_err = errno;
     }
@@ -230,9 +241,9 @@ std::expected<std::string, ProcError> execWith(std::string_view data,
   return std::string(TrimSpace(output));
 }
 
-std::expected<std::string, ProcError> Fuzz(std::string_view data) {
+std::expected<std::string, ProcError> Fuzz(const InputSource& next) {
   static const std::vector<std::string> kCommand = {"fzf", "-0", "-1"};
-  return execWith(data, kCommand);
+  return execWith(next, kCommand);
 }
 
 }  // namespace fenk

@@ -2,6 +2,7 @@
 #define FENK_PROC_H_
 
 #include <expected>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -13,8 +14,12 @@ struct ProcError {
   std::string what;
 };
 
-// Runs fzf with the options -0 and -1 on `data` through execWith.
-std::expected<std::string, ProcError> Fuzz(std::string_view data);
+// Gives the next piece of a child's input; an empty piece ends the input. A
+// piece stays valid until the next call.
+using InputSource = std::function<std::string_view()>;
+
+// Runs fzf with the options -0 and -1 through execWith, its input taken from `next`.
+std::expected<std::string, ProcError> Fuzz(const InputSource& next);
 
 // Runs `command` (program, then arguments) as a child with `data` as its
 // standard input, collecting its standard output while the input is written;
@@ -25,6 +30,10 @@ std::expected<std::string, ProcError> Fuzz(std::string_view data);
 // started, or ends by a signal or with a non-zero status. A child that closes
 // its input early is no error by itself.
 std::expected<std::string, ProcError> execWith(std::string_view data,
+                                               const std::vector<std::string>& command);
+
+// As above, the input taken piece by piece from `next` as the child reads it.
+std::expected<std::string, ProcError> execWith(const InputSource& next,
                                                const std::vector<std::string>& command);
 
 // The path at which `name` would be run: `name` itself when it holds "/",

@@ -131,6 +131,22 @@ TEST(ExecWith, LargeInputAndOutputDoNotDeadlock) {
   EXPECT_EQ(out->size(), big.size());
 }
 
+TEST(ExecWith, TakesInputPieceByPieceUntilAnEmptyOne) {
+  setenv("PATH", "/usr/bin:/bin", 1);
+  // Pieces of every size, one larger than a pipe holds, given only when asked.
+  std::vector<std::string> pieces = {"a", std::string(300 << 10, 'b'), "\n", "c", "", "never"};
+  size_t next = 0, asked = 0;
+  auto out = execWith(
+      [&]() -> std::string_view {
+        ++asked;
+        return pieces[next++];
+      },
+      {"cat"});
+  ASSERT_TRUE(out.has_value());
+  EXPECT_EQ(*out, "a" + pieces[1] + "\nc");
+  EXPECT_EQ(asked, 5u);
+}
+
 TEST(ExecWith, FailuresGiveAnError) {
   setenv("PATH", "/usr/bin:/bin", 1);
   struct {
