@@ -187,9 +187,9 @@ ConfigSelection ReadConfig(int in, std::string_view name) {
 ConfigSelection ReadConfigFrom(const std::function<ssize_t(char*, size_t)>& read,
                                std::string_view name, size_t size_hint) {
   ConfigSelection table;
-  // One more byte than the hint, so that a file read whole meets its end
-  // without another buffer.
-  size_t size = size_hint + 1 > kBlock ? size_hint + 1 : kBlock;
+  // A file of known size is read whole into a buffer one byte larger, so that
+  // it meets its end without another (and a small list costs a small buffer).
+  size_t size = size_hint > 0 ? size_hint + 1 : kBlock;
   char* block = table.NewBlock(size);
   size_t start = 0;     // the first byte of the line not yet taken
   size_t len = 0;       // the bytes in the block
@@ -198,7 +198,9 @@ ConfigSelection ReadConfigFrom(const std::function<ssize_t(char*, size_t)>& read
     if (len == size) {
       // Full: carry the unfinished line over, into a fresh block when entries
       // point into this one, else to this one's start.
-      char* next = stored ? table.NewBlock(size = kBlock) : block;
+      // A file that grew past its size, or a line as long as a small
+      // buffer, moves on to a full-sized one.
+      char* next = stored || size < kBlock ? table.NewBlock(size = kBlock) : block;
       memmove(next, block + start, len - start);
       len -= start;
       start = 0;

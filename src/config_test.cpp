@@ -23,7 +23,7 @@ Table ToMap(const ConfigSelection& t) {
 // Runs ReadConfigFrom over `input`, handed out `step` bytes per read, and
 // gives the table and what was written to standard error.
 std::pair<Table, std::string> Read(const std::string& input, size_t step = 1 << 20,
-                                   int fail_errno = 0) {
+                                   int fail_errno = 0, size_t size_hint = 0) {
   size_t pos = 0;
   auto read = [&](char* buf, size_t len) -> ssize_t {
     if (pos == input.size() && fail_errno != 0) {
@@ -36,7 +36,7 @@ std::pair<Table, std::string> Read(const std::string& input, size_t step = 1 << 
     return static_cast<ssize_t>(n);
   };
   testing::internal::CaptureStderr();
-  ConfigSelection table = ReadConfigFrom(read, "NAME");
+  ConfigSelection table = ReadConfigFrom(read, "NAME", size_hint);
   std::string err = testing::internal::GetCapturedStderr();
   return {ToMap(table), err};
 }
@@ -231,6 +231,20 @@ TEST(ConfigSelection, MergeOfAppendedEntriesMatchesSetOneByOne) {
       EXPECT_EQ(t->entries()[i].value, one_by_one.entries()[i].value);
     }
     EXPECT_EQ(t->Find("n0"), "v6");  // from i = 0, 3 and 6
+  }
+}
+
+TEST(ReadConfig, SizeHintWrongOrExact) {
+  // A file read with the size it had when opened: exact, or it has grown since.
+  const std::string longest = "L|" + std::string(65533, 'x');
+  const std::string input = "a|1\n" + longest + "\nb|2\nc|3";
+  const Table want = {{"a", "1"}, {"L", longest.substr(2)}, {"b", "2"}, {"c", "3"}};
+  for (size_t hint : {input.size(), size_t{1}, size_t{5}, size_t{70000}}) {
+    for (size_t step : {size_t{1} << 20, size_t{3}}) {
+      auto [table, err] = Read(input, step, 0, hint);
+      EXPECT_EQ(table, want) << "hint " << hint << ", step " << step;
+      EXPECT_EQ(err, "") << "hint " << hint << ", step " << step;
+    }
   }
 }
 

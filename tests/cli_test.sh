@@ -465,6 +465,7 @@ test_browse() {
 
 # Runs as an unprivileged user: permissions that root would pass by.
 test_unprivileged() {
+  local FENK_BUILT=$FENK
   local F=$T/fn u=$T/u
   fake_fzf "$F"
   chmod 777 "$F"
@@ -474,6 +475,9 @@ test_unprivileged() {
   chmod 311 "$u/noread"
   chmod 444 "$u/nosearch"
   finder_prints '' 1
+  # The build may lie where the unprivileged user cannot reach (under /root).
+  local FENK=$u/fenk
+  cp "$FENK_BUILT" "$FENK"
   WRAP=(setpriv --reuid=65534 --regid=65534 --clear-groups)
   fenk_run "$u/cwd" HOME="$u/home" --
   check_run "unreadable list file" 0 "" ""
