@@ -86,7 +86,9 @@ mkdir -p "$T/tree/one" "$T/tree/two" "$T/tree/three"
 start browse "$T" -- tree
 if wait_until browse screen_shows browse '3/3'; then
   wait_until browse screen_shows browse "$T/tree/three"
-  tm send-keys -t browse -l two
+  # Anchored at the end: a fuzzy "two" could match letters of the scratch
+  # directory's random name in every path.
+  tm send-keys -t browse -l 'two$'
   wait_until browse screen_shows browse '1/3' && tm send-keys -t browse Enter
 fi
 finished browse 0 "$T/tree/two"
