@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <new>
 #include <string_view>
 
 #include "config.h"
@@ -61,6 +62,9 @@ void openStandardStreams() {
 int main(int argc, char** argv) {
   using namespace fenk;
   openStandardStreams();
+  // Memory refused (a big list under a ulimit, say) ends the run with the
+  // fatal error, not with an uncaught bad_alloc's abort and core dump.
+  std::set_new_handler([] { Fatal("out of memory"); });
 
   if (argc < 2) {
     handleNoArgs();

@@ -18,6 +18,9 @@ namespace {
 constexpr size_t kMaxLine = 65535;
 // The size of one read buffer; the table keeps it when entries point into it.
 constexpr size_t kBlock = size_t{2} << 20;
+// The largest file read into one buffer of its size; larger ones (or sparse
+// ones that only claim to be) go through buffers of kBlock.
+constexpr size_t kWhole = size_t{1} << 30;
 // The smallest block that Copy allocates.
 constexpr size_t kCopyBlock = 64 << 10;
 
@@ -189,9 +192,10 @@ ConfigSelection ReadConfigFrom(const std::function<ssize_t(char*, size_t)>& read
   ConfigSelection table;
   // A file of known size is read whole into a buffer one byte larger, so that
   // it meets its end without another (and a small list costs a small buffer).
-  size_t size = size_hint > 0 ? size_hint + 1 : kBlock;
+  size_t size = size_hint > 0 && size_hint < kWhole ? size_hint + 1 : kBlock;
   char* block = table.NewBlock(size);
   size_t start = 0;     // the first byte of the line not yet taken
+  size_t scan = 0;      // where the search for its line feed goes on
   size_t len = 0;       // the bytes in the block
   bool stored = false;  // whether entries point into the block
   for (;;) {
@@ -203,11 +207,13 @@ ConfigSelection ReadConfigFrom(const std::function<ssize_t(char*, size_t)>& read
       char* next = stored || size < kBlock ? table.NewBlock(size = kBlock) : block;
       memmove(next, block + start, len - start);
       len -= start;
+      scan -= start;
       start = 0;
       block = next;
       stored = false;
     }
-    ssize_t n = read(block + len, size - len);
+    // At most kBlock at a time, so that an over-long line is noticed early.
+    ssize_t n = read(block + len, std::min(size - len, kBlock));
     if (n <= 0) {
       int err = errno;
       // The end of the stream, or a failed read, ends the last line.
@@ -216,12 +222,13 @@ ConfigSelection ReadConfigFrom(const std::function<ssize_t(char*, size_t)>& read
       break;
     }
     len += static_cast<size_t>(n);
-    while (const void* lf = memchr(block + start, '\n', len - start)) {
+    while (const void* lf = memchr(block + scan, '\n', len - scan)) {
       size_t end = static_cast<const char*>(lf) - block;
       if (end - start > kMaxLine) break;
       stored |= AddLine(table, block + start, end - start);
-      start = end + 1;
+      start = scan = end + 1;
     }
+    scan = len;
     if (len - start > kMaxLine) {
       LogLine("line reader: token too long");
       break;

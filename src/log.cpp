@@ -25,10 +25,10 @@ void LogLine(std::string_view message) {
 }
 
 void Fatal(std::string_view message) {
-  std::string report("panic: ");
-  report.append(message);
-  report.push_back('\n');
-  WriteAll(STDERR_FILENO, report);
+  // Written in pieces, without allocating: this also reports memory run out.
+  WriteAll(STDERR_FILENO, "panic: ");
+  WriteAll(STDERR_FILENO, message);
+  WriteAll(STDERR_FILENO, "\n");
   _exit(2);
 }
 

@@ -19,9 +19,15 @@ void* AllocateBig(size_t bytes) {
   if (bytes < kBig) return ::operator new(bytes);
   size_t size = RoundUp(bytes, kHuge);
   // Map one huge page more than needed and trim to an aligned start.
-  void* map =
-      mmap(nullptr, size + kHuge, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-  if (map == MAP_FAILED) throw std::bad_alloc();
+  // Refused as operator new is: the installed new-handler may free memory or
+  // end the run; without one, bad_alloc.
+  const int prot = PROT_READ | PROT_WRITE, flags = MAP_PRIVATE | MAP_ANONYMOUS;
+  void* map;
+  while ((map = mmap(nullptr, size + kHuge, prot, flags, -1, 0)) == MAP_FAILED) {
+    std::new_handler handler = std::get_new_handler();
+    if (handler == nullptr) throw std::bad_alloc();
+    handler();
+  }
   auto start = reinterpret_cast<uintptr_t>(map);
   uintptr_t aligned = RoundUp(start, kHuge);
   if (aligned > start) munmap(map, aligned - start);
