@@ -5,6 +5,7 @@ PREFIX  ?= /usr/local
 DESTDIR ?=
 
 .PHONY: all run test install clean deps-run deps-test
+.PHONY: uninstall deb deps-deb
 
 all: $(BUILD)/build.ninja
 	cmake --build $(BUILD)
@@ -18,6 +19,9 @@ deps-run:
 deps-test:
 	tools/deps test
 
+deps-deb:
+	tools/deps deb
+
 run: deps-run
 	$(MAKE) all
 	$(BUILD)/fenk
@@ -25,9 +29,52 @@ run: deps-run
 test: deps-test
 	$(MAKE) all
 	ctest --test-dir $(BUILD) --output-on-failure -j2
+	$(MAKE) test-sanitize test-fuzz
 
-install: all
-	install -D -m 0755 $(BUILD)/fenk $(DESTDIR)$(PREFIX)/bin/fenk
+# The library, the unit tests and the binary's black-box tests again, built
+# with AddressSanitizer and UndefinedBehaviorSanitizer in $(BUILD)-san: a
+# report ends the process with status 1 and fails its test. Left out: the
+# hooks in each shell, their lint and the packaging, which add nothing here.
+.PHONY: test-sanitize test-fuzz fuzz fuzz-build
+SAN_ENV = ASAN_OPTIONS=halt_on_error=1:abort_on_error=0:exitcode=1:detect_leaks=1 \
+	UBSAN_OPTIONS=halt_on_error=1:abort_on_error=0:exitcode=1:print_stacktrace=1
+test-sanitize:
+	cmake -S . -B $(BUILD)-san -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DFENK_SANITIZE=ON
+	cmake --build $(BUILD)-san
+	$(SAN_ENV) ctest --test-dir $(BUILD)-san --output-on-failure -j2 \
+	  -E '^(hook_in_|hook_lint_test|install_test|man_test)'
+
+# libFuzzer on the list reader, the trimming of the finder's output and the
+# path cleaner (fuzz/), built with clang in $(BUILD)-fuzz: a few seconds each
+# in `make test`, FUZZ_SECONDS each in `make fuzz`. Figures in
+# $(BUILD)-fuzz/work/NAME/figures, new inputs in $(BUILD)-fuzz/work/NAME/corpus.
+FUZZ_SECONDS ?= 60
+fuzz-build:
+	cmake -S fuzz -B $(BUILD)-fuzz -G Ninja
+	cmake --build $(BUILD)-fuzz
+
+test-fuzz: fuzz-build
+	FUZZ_SECONDS=5 ctest --test-dir $(BUILD)-fuzz --output-on-failure -j2
+
+fuzz: deps-test
+	$(MAKE) fuzz-build
+	FUZZ_SECONDS=$(FUZZ_SECONDS) ctest --test-dir $(BUILD)-fuzz --output-on-failure -j2 \
+	  --timeout $$(($(FUZZ_SECONDS) + 300))
+	tail -n +1 $(BUILD)-fuzz/work/*/figures
+
+# The binary and the man page, as CMake's install rules place them.
+install: deps-run
+	$(MAKE) all
+	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)"
+
+# Removes what install placed (tests/install_test.sh checks that nothing stays).
+uninstall:
+	rm -f "$(DESTDIR)$(PREFIX)/bin/fenk" "$(DESTDIR)$(PREFIX)/share/man/man1/fenk.1.gz"
+
+# $(BUILD)/fenk_VERSION_amd64.deb
+deb: deps-deb
+	$(MAKE) all
+	cpack --config $(BUILD)/CPackConfig.cmake -B $(BUILD)
 
 clean:
-	rm -rf $(BUILD)
+	rm -rf $(BUILD) $(BUILD)-san $(BUILD)-fuzz

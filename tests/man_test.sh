@@ -1,0 +1,40 @@
+#!/usr/bin/env bash
+# The man page as the build makes it: both linters pass it without a word, it
+# carries the version set in CMakeLists.txt, has its sections, and shows the
+# same shell setup lines as the README.
+. "$(dirname "$0")/lib.sh"
+: "${BUILD:?BUILD must name the build directory}" "${VERSION:?VERSION must be the project version}"
+require man mandoc
+page=$BUILD/fenk.1
+
+# Every message, down to style hints, and groff's own warnings as Debian's
+# lintian runs it.
+check_eq "mandoc -T lint" "status 0" "$(mandoc -T lint -W style "$page" 2>&1; echo "status $?")"
+check_eq "man --warnings" "" \
+  "$(LC_ALL=C.UTF-8 MANROFFSEQ='' MANWIDTH=80 man --warnings -E UTF-8 -l -Tutf8 -Z "$page" 2>&1 >/dev/null)"
+
+# The rendered page, wide enough that no line of interest is broken.
+LC_ALL=C.UTF-8 MANWIDTH=200 man -l "$page" >"$T/page" 2>&1
+check_eq "version in the footer" "fenk $VERSION" \
+  "$(tail -n1 "$T/page" | awk '{print $1, $2}')"
+for section in NAME SYNOPSIS DESCRIPTION FORMAT "SHELL INTEGRATION" \
+  ENVIRONMENT FILES "EXIT STATUS" EXAMPLES; do
+  if grep -qx "$section" "$T/page"; then ok; else fail "section $section" "missing"; fi
+done
+
+# The setup line of each shell and the example of a generated list, as one
+# would copy them from the page or from the README.
+lines=(
+  'eval "$(fenk hook sh)"'
+  'fenk hook fish | source'
+  "eval \`\` '' {fenk hook es}"
+  'eval ``(){fenk hook rc}'
+  'fenk hook pwsh | Out-String | Invoke-Expression'
+  "find ~/src -maxdepth 2 -type d | awk '{print \$0 \"|\" \$0}' | fenk"
+)
+for l in "${lines[@]}"; do
+  if grep -qF -- "$l" "$T/page"; then ok; else fail "man page shows $l" "missing"; fi
+  if grep -qF -- "$l" "$SRC/README.md"; then ok; else fail "README shows $l" "missing"; fi
+done
+
+finish
