@@ -7,6 +7,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <functional>
+#include <system_error>
+#include <thread>
+#include <vector>
+
 #include "fd.h"
 
 namespace fenk {
@@ -48,6 +54,36 @@ std::string WorkingDir() {
   return dir;
 }
 
+namespace {
+
+// Calls work(from, to) on ranges that together cover [0, count): one range
+// when the count is small, else one per processor (up to four), on threads
+// of their own. A thread that cannot be started leaves its range to the
+// caller's thread.
+void ForEachSplit(size_t count, const std::function<void(size_t, size_t)>& work) {
+  constexpr size_t kPerThread = 1024;
+  size_t parts = std::min<size_t>({std::thread::hardware_concurrency(), 4, count / kPerThread});
+  if (parts < 2) {
+    work(0, count);
+    return;
+  }
+  std::vector<std::thread> threads;
+  std::vector<std::pair<size_t, size_t>> left;
+  for (size_t k = 1; k < parts; ++k) {
+    size_t from = count * k / parts, to = count * (k + 1) / parts;
+    try {
+      threads.emplace_back(work, from, to);
+    } catch (const std::system_error&) {
+      left.emplace_back(from, to);
+    }
+  }
+  work(0, count / parts);
+  for (auto [from, to] : left) work(from, to);
+  for (std::thread& t : threads) t.join();
+}
+
+}  // namespace
+
 std::optional<ConfigSelection> FindDirs(std::string_view path) {
   std::string full;
   if (!path.empty() && path[0] == '/') {
@@ -62,7 +98,8 @@ std::optional<ConfigSelection> FindDirs(std::string_view path) {
 
   ConfigSelection table;
   // Each entry's path is the directory's, a slash (none after the root) and
-  // the name; names hold no slash, so the result is clean already.
+  // the name; names hold no slash, so the result is clean already. A NUL
+  // after each copy lets the name serve a status call later.
   std::string entry = full;
   if (entry != "/") entry.push_back('/');
   const size_t prefix = entry.size();
@@ -73,7 +110,10 @@ std::optional<ConfigSelection> FindDirs(std::string_view path) {
   // not searched lists its entries while every status call on them fails, and
   // then they are left out: the first entry listed as a directory is checked
   // with a status call, and until one such check succeeds every entry is.
+  // Links and entries of unknown type are checked after the listing.
   bool searchable = false;
+  std::vector<std::string_view> found;  // in the listing's order
+  std::vector<size_t> unsettled;        // indices into found
   alignas(8) char buf[1 << 16];
   for (;;) {
     ssize_t n = getdents64(dir.get(), buf, sizeof buf);
@@ -86,17 +126,32 @@ std::optional<ConfigSelection> FindDirs(std::string_view path) {
       if (name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0'))) continue;
       const unsigned char type = d->d_type;
       if (type != DT_DIR && type != DT_LNK && type != DT_UNKNOWN) continue;
-      if (type != DT_DIR || !searchable) {
-        // The status follows links: a link to a directory counts.
+      if (type == DT_DIR && !searchable) {
         struct stat st;
         if (fstatat(dir.get(), name, &st, 0) != 0 || !S_ISDIR(st.st_mode)) continue;
-        if (type == DT_DIR) searchable = true;
+        searchable = true;
       }
+      if (type != DT_DIR) unsettled.push_back(found.size());
       entry.resize(prefix);
-      entry.append(name);
-      std::string_view kept = table.Copy(entry);
-      table.Append(kept, kept);
+      entry.append(name, strlen(name) + 1);
+      found.push_back(table.Copy(entry).substr(0, entry.size() - 1));
     }
+  }
+
+  // The status follows links: a link to a directory counts.
+  std::vector<char> is_dir(unsettled.size());
+  ForEachSplit(unsettled.size(), [&](size_t from, size_t to) {
+    for (size_t i = from; i < to; ++i) {
+      struct stat st;
+      const char* name = found[unsettled[i]].data() + prefix;
+      is_dir[i] = fstatat(dir.get(), name, &st, 0) == 0 && S_ISDIR(st.st_mode);
+    }
+  });
+  for (size_t i = 0; i < unsettled.size(); ++i) {
+    if (!is_dir[i]) found[unsettled[i]] = {};
+  }
+  for (std::string_view path : found) {
+    if (!path.empty()) table.Append(path, path);
   }
   table.Merge();
   return table;

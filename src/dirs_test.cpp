@@ -6,8 +6,10 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
 #include <set>
 #include <string>
+#include <vector>
 
 namespace fenk {
 namespace {
@@ -111,6 +113,49 @@ TEST(FindDirs, RootGivesSingleSlashPaths) {
     EXPECT_EQ(e.name.find('/', 1), std::string_view::npos) << e.name;
   }
   EXPECT_NE(t->Find("/tmp"), std::nullopt);
+}
+
+TEST_F(Scratch, ManyLinksAreCheckedInTheListingOrder) {
+  // Enough links that their checks are spread over threads: links to
+  // directories, to files, to nothing and to links, among plain entries.
+  const std::string d = root_ + "/many";
+  fs::create_directories(d + "/target");
+  { std::ofstream(d + "/file"); }
+  // (insert, not "e" + std::to_string: g++ 12 warns about that falsely.)
+  auto name = [](int i) { return std::to_string(i).insert(0, 1, 'e'); };
+  for (int i = 0; i < 6000; ++i) {
+    const std::string n = d + "/" + name(i);
+    switch (i % 6) {
+      case 0:
+        fs::create_directory(n);
+        break;
+      case 1:
+        fs::create_directory_symlink("target", n);
+        break;
+      case 2:
+        fs::create_symlink("file", n);
+        break;
+      case 3:
+        fs::create_symlink("nothing", n);
+        break;
+      case 4:
+        fs::create_symlink(name(i - 3), n);
+        break;  // to a link to target
+      case 5: {
+        std::ofstream f(n);
+      } break;
+    }
+  }
+  std::vector<std::string> want;
+  for (const auto& e : fs::directory_iterator(d)) {
+    if (fs::is_directory(e.path())) want.push_back(e.path().string());
+  }
+  ASSERT_EQ(want.size(), 3001u);
+  auto t = FindDirs(d);
+  ASSERT_TRUE(t.has_value());
+  std::vector<std::string> got;
+  for (const auto& e : t->entries()) got.emplace_back(e.name);
+  EXPECT_EQ(got, want);
 }
 
 }  // namespace
