@@ -98,13 +98,6 @@ set_list() {
   printf '%s' "$1" >"$LIST"
 }
 
-# check_run NAME STATUS STDOUT STDERR: the last run's status and output.
-check_run() {
-  check_eq "$1: exit status" "$2" "$rc"
-  check_file "$1: standard output" "$3" "$T/o"
-  check_file "$1: standard error" "$4" "$T/e"
-}
-
 # check_input_file NAME FILE: the finder's input was exactly the lines of FILE,
 # in any order, joined by line feeds with none after the last.
 check_input_file() {

@@ -65,13 +65,6 @@ fenk_run() {
   return $rc
 }
 
-# check_run NAME STATUS STDOUT STDERR: the last run's status and output.
-check_run() {
-  check_eq "$1: exit status" "$2" "$rc"
-  check_file "$1: standard output" "$3" "$T/o"
-  check_file "$1: standard error" "$4" "$T/e"
-}
-
 # check_finder NAME [STDERR]: nothing was left behind, and the finder had only
 # the two pipes and fenk's standard error (STDERR, default $T/e), with SIGPIPE
 # at its default.

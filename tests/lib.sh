@@ -40,6 +40,14 @@ check_file() {
   fi
 }
 
+# check_run NAME STATUS STDOUT STDERR: the last run's status ($rc) and its
+# output, as the run left it in $T/o and $T/e.
+check_run() {
+  check_eq "$1: exit status" "$2" "$rc"
+  check_file "$1: standard output" "$3" "$T/o"
+  check_file "$1: standard error" "$4" "$T/e"
+}
+
 # require CMD...: a missing command skips this test outside CI and fails it in CI.
 require() {
   local c
