@@ -21,7 +21,8 @@ constexpr size_t kBlock = size_t{2} << 20;
 // The largest file read into one buffer of its size; larger ones (or sparse
 // ones that only claim to be) go through buffers of kBlock.
 constexpr size_t kWhole = size_t{1} << 30;
-// The smallest block that Copy allocates.
+// The first block that Copy allocates; each next one is twice as large, up
+// to kBlock, so that many copies end up in few large pages.
 constexpr size_t kCopyBlock = 64 << 10;
 
 size_t Hash(std::string_view s) { return std::hash<std::string_view>{}(s); }
@@ -157,7 +158,8 @@ char* ConfigSelection::NewBlock(size_t size) {
 
 std::string_view ConfigSelection::Copy(std::string_view bytes) {
   if (bytes.size() > free_size_) {
-    size_t size = bytes.size() > kCopyBlock ? bytes.size() : kCopyBlock;
+    copy_block_ = copy_block_ == 0 ? kCopyBlock : std::min(copy_block_ * 2, kBlock);
+    size_t size = std::max(bytes.size(), copy_block_);
     free_ = NewBlock(size);
     free_size_ = size;
   }

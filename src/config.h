@@ -121,6 +121,7 @@ class ConfigSelection {
   std::vector<Block> blocks_;
   char* free_ = nullptr;  // the unused tail of the last block that Copy took
   size_t free_size_ = 0;
+  size_t copy_block_ = 0;  // the size of the last block that Copy took
 };
 
 // The list file's path: $HOME followed by "/.config/fenk/list", or "/dev/null"

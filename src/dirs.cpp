@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "fd.h"
+#include "mem.h"
 
 namespace fenk {
 
@@ -112,8 +113,8 @@ std::optional<ConfigSelection> FindDirs(std::string_view path) {
   // with a status call, and until one such check succeeds every entry is.
   // Links and entries of unknown type are checked after the listing.
   bool searchable = false;
-  std::vector<std::string_view> found;  // in the listing's order
-  std::vector<size_t> unsettled;        // indices into found
+  std::vector<std::string_view, BigAllocator<std::string_view>> found;  // in the listing's order
+  std::vector<size_t, BigAllocator<size_t>> unsettled;                  // indices into found
   alignas(8) char buf[1 << 16];
   for (;;) {
     ssize_t n = getdents64(dir.get(), buf, sizeof buf);

@@ -8,8 +8,10 @@ namespace fenk {
 namespace {
 
 constexpr size_t kHuge = size_t{2} << 20;
-// Below this, operator new serves well enough.
-constexpr size_t kBig = size_t{1} << 20;
+// Below this, operator new serves well enough. Above it one huge-page fault
+// (zeroing 2 MiB) costs less than the 64 or more small ones it replaces,
+// each of which takes over ten microseconds on a virtual machine.
+constexpr size_t kBig = size_t{256} << 10;
 
 size_t RoundUp(size_t n, size_t to) { return (n + to - 1) / to * to; }
 
