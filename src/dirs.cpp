@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <functional>
 #include <system_error>
 #include <thread>
@@ -57,30 +58,34 @@ std::string WorkingDir() {
 
 namespace {
 
-// Calls work(from, to) on ranges that together cover [0, count): one range
-// when the count is small, else one per processor (up to four), on threads
-// of their own. A thread that cannot be started leaves its range to the
-// caller's thread.
+// Calls work(from, to) on ranges that together cover [0, count): all on the
+// caller's thread when the count is small, else shared with up to three
+// more threads (one per processor), each taking the next range as it
+// finishes one. A thread that cannot be started leaves its share to the
+// others.
 void ForEachSplit(size_t count, const std::function<void(size_t, size_t)>& work) {
-  constexpr size_t kPerThread = 1024;
-  size_t parts = std::min<size_t>({std::thread::hardware_concurrency(), 4, count / kPerThread});
-  if (parts < 2) {
+  constexpr size_t kRange = 256;
+  size_t threads = std::min<size_t>({std::thread::hardware_concurrency(), 4, count / 1024});
+  if (threads < 2) {
     work(0, count);
     return;
   }
-  std::vector<std::thread> threads;
-  std::vector<std::pair<size_t, size_t>> left;
-  for (size_t k = 1; k < parts; ++k) {
-    size_t from = count * k / parts, to = count * (k + 1) / parts;
+  std::atomic<size_t> next{0};
+  auto take = [&] {
+    for (size_t from; (from = next.fetch_add(kRange)) < count;) {
+      work(from, std::min(from + kRange, count));
+    }
+  };
+  std::vector<std::thread> helpers;
+  for (size_t k = 1; k < threads; ++k) {
     try {
-      threads.emplace_back(work, from, to);
+      helpers.emplace_back(take);
     } catch (const std::system_error&) {
-      left.emplace_back(from, to);
+      break;
     }
   }
-  work(0, count / parts);
-  for (auto [from, to] : left) work(from, to);
-  for (std::thread& t : threads) t.join();
+  take();
+  for (std::thread& t : helpers) t.join();
 }
 
 }  // namespace
