@@ -62,14 +62,20 @@ fuzz: deps-test
 	  --timeout $$(($(FUZZ_SECONDS) + 300))
 	tail -n +1 $(BUILD)-fuzz/work/*/figures
 
-# The binary and the man page, as CMake's install rules place them.
+# The binary, the man page, the license and changelog, and the completions
+# for bash, zsh and fish, as CMake's install rules place them.
 install: deps-run
 	$(MAKE) all
 	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)"
 
 # Removes what install placed (tests/install_test.sh checks that nothing stays).
 uninstall:
-	rm -f "$(DESTDIR)$(PREFIX)/bin/fenk" "$(DESTDIR)$(PREFIX)/share/man/man1/fenk.1.gz"
+	rm -f "$(DESTDIR)$(PREFIX)/bin/fenk" "$(DESTDIR)$(PREFIX)/share/man/man1/fenk.1.gz" \
+	  "$(DESTDIR)$(PREFIX)/share/doc/fenk/copyright" "$(DESTDIR)$(PREFIX)/share/doc/fenk/changelog.gz" \
+	  "$(DESTDIR)$(PREFIX)/share/bash-completion/completions/fenk" \
+	  "$(DESTDIR)$(PREFIX)/share/zsh/vendor-completions/_fenk" \
+	  "$(DESTDIR)$(PREFIX)/share/fish/vendor_completions.d/fenk.fish"
+	rmdir "$(DESTDIR)$(PREFIX)/share/doc/fenk" 2>/dev/null || true
 
 # $(BUILD)/fenk_VERSION_amd64.deb
 deb: deps-deb

@@ -1,0 +1,15 @@
+# Run by CPack after it has staged the installed files and before it packs
+# them (CPACK_PRE_BUILD_SCRIPTS), on the staged tree:
+set(root ${CPACK_TEMPORARY_INSTALL_DIRECTORY}${CPACK_PACKAGING_INSTALL_PREFIX})
+
+# - the lintian overrides, which belong to the Debian package only, where
+#   lintian reads them (file(INSTALL) would put them under DESTDIR, which
+#   CPack has pointed at the staged tree already);
+file(MAKE_DIRECTORY ${root}/share/lintian/overrides)
+file(COPY_FILE ${CPACK_FENK_LINTIAN_OVERRIDES} ${root}/share/lintian/overrides/fenk)
+
+# - the sections that Debian's own packaging strips and CPack's strip leaves:
+#   the compiler's version string and the old note section.
+execute_process(
+  COMMAND ${CPACK_FENK_STRIP} --remove-section=.comment --remove-section=.note ${root}/bin/fenk
+  COMMAND_ERROR_IS_FATAL ANY)

@@ -1,0 +1,52 @@
+# Included by CMakeLists.txt: what a release carries besides the binary and
+# the man page, and the facts about it that the man page and the Debian
+# package take.
+
+# Who makes the Debian package; also the signature of its changelog entries.
+set(FENK_MAINTAINER "fenk maintainers <maintainers@users.noreply.c-seed-ed7756ef.example>")
+
+# FENK_RELEASE_DATE, shown by the man page: the date of this version's entry
+# in CHANGELOG.md, which must be its newest entry.
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/CHANGELOG.md)
+file(STRINGS ${CMAKE_SOURCE_DIR}/CHANGELOG.md fenk_headings REGEX "^## ")
+list(APPEND fenk_headings "(none)")
+list(GET fenk_headings 0 fenk_newest)
+if(NOT fenk_newest MATCHES "^## ([^ ]+) - ([0-9][0-9][0-9][0-9]-[0-9][0-9]-[0-9][0-9])$"
+   OR NOT CMAKE_MATCH_1 STREQUAL PROJECT_VERSION)
+  message(FATAL_ERROR "CHANGELOG.md: the newest entry's heading is \"${fenk_newest}\"; "
+                      "for this version it must read \"## ${PROJECT_VERSION} - YYYY-MM-DD\"")
+endif()
+set(FENK_RELEASE_DATE ${CMAKE_MATCH_2})
+
+# /usr/share/doc/fenk as Debian lays it out: the license as a machine-readable
+# copyright file, and CHANGELOG.md as a Debian changelog. make install places
+# them too, so that the license goes with every copy.
+add_custom_command(
+  OUTPUT ${CMAKE_BINARY_DIR}/changelog.gz
+  COMMAND sh ${CMAKE_SOURCE_DIR}/pkg/changelog.sh ${CMAKE_SOURCE_DIR}/CHANGELOG.md
+          "${FENK_MAINTAINER}" ${CMAKE_BINARY_DIR}/changelog.gz
+  DEPENDS ${CMAKE_SOURCE_DIR}/CHANGELOG.md ${CMAKE_SOURCE_DIR}/pkg/changelog.sh
+  VERBATIM)
+add_custom_command(
+  OUTPUT ${CMAKE_BINARY_DIR}/copyright
+  COMMAND sh ${CMAKE_SOURCE_DIR}/pkg/copyright.sh ${CMAKE_SOURCE_DIR}/LICENSE
+          ${CMAKE_BINARY_DIR}/copyright
+  DEPENDS ${CMAKE_SOURCE_DIR}/LICENSE ${CMAKE_SOURCE_DIR}/pkg/copyright.sh
+  VERBATIM)
+add_custom_target(release_docs ALL
+  DEPENDS ${CMAKE_BINARY_DIR}/changelog.gz ${CMAKE_BINARY_DIR}/copyright)
+install(FILES ${CMAKE_BINARY_DIR}/copyright ${CMAKE_BINARY_DIR}/changelog.gz
+        DESTINATION share/doc/fenk)
+
+# The completions of fenk, where bash-completion, zsh and fish look for them
+# on Debian. dir's completion is in the hooks.
+install(FILES ${CMAKE_SOURCE_DIR}/completions/fenk.bash
+        DESTINATION share/bash-completion/completions RENAME fenk)
+install(FILES ${CMAKE_SOURCE_DIR}/completions/_fenk DESTINATION share/zsh/vendor-completions)
+install(FILES ${CMAKE_SOURCE_DIR}/completions/fenk.fish DESTINATION share/fish/vendor_completions.d)
+
+# The package alone also holds pkg/lintian-overrides; pkg/prepack.cmake adds
+# them to the tree that CPack stages, and strips the binary as Debian does.
+set(CPACK_FENK_LINTIAN_OVERRIDES ${CMAKE_SOURCE_DIR}/pkg/lintian-overrides)
+set(CPACK_FENK_STRIP ${CMAKE_STRIP})
+set(CPACK_PRE_BUILD_SCRIPTS ${CMAKE_SOURCE_DIR}/pkg/prepack.cmake)
