@@ -8,12 +8,28 @@
 
 namespace fenk {
 
+namespace {
+
+// The accepted shell names, each with the extension of its file in hooks/.
+struct Shell {
+  std::string_view name;
+  std::string_view ext;
+};
+constexpr Shell kShells[] = {
+    {"es", "es"}, {"rc", "rc"}, {"sh", "sh"}, {"fish", "fish"}, {"pwsh", "ps1"}, {"tcsh", "tcsh"},
+};
+
+}  // namespace
+
 void PrintShellHook(std::string_view shell) {
-  std::string_view ext = shell == "pwsh" ? "ps1" : shell;
-  if (shell != "es" && shell != "rc" && shell != "sh" && shell != "fish" && shell != "pwsh") {
+  const Shell* found = nullptr;
+  for (const Shell& s : kShells) {
+    if (s.name == shell) found = &s;
+  }
+  if (found == nullptr) {
     Fatal("I don't know about " + std::string(shell));
   }
-  std::string path = "hooks/hook." + std::string(ext);
+  std::string path = "hooks/hook." + std::string(found->ext);
   for (const FolderFile& file : folder) {
     if (file.path == path) {
       WriteAll(STDOUT_FILENO, file.data);

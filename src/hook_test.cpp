@@ -22,7 +22,7 @@ TEST(Folder, HoldsTheHookScriptsByteForByte) {
     EXPECT_EQ(bytes.str(), f.data) << f.path;
   }
   EXPECT_EQ(paths, (std::set<std::string>{"hooks/hook.es", "hooks/hook.fish", "hooks/hook.ps1",
-                                          "hooks/hook.rc", "hooks/hook.sh"}));
+                                          "hooks/hook.rc", "hooks/hook.sh", "hooks/hook.tcsh"}));
 }
 
 }  // namespace

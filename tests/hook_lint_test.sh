@@ -3,7 +3,7 @@
 # shell's own parser on its hook. A check passes when it succeeds and prints
 # nothing (rc -n reports a syntax error but still exits 0).
 . "$(dirname "$0")/lib.sh"
-require shellcheck bash dash zsh mksh posh yash ksh busybox fish rc
+require shellcheck bash dash zsh mksh posh yash ksh busybox fish rc tcsh
 H=$SRC/src/hooks
 
 # quiet NAME CMD...: CMD must succeed without a word.
@@ -21,6 +21,10 @@ for sh in bash dash zsh mksh posh yash ksh busybox; do
 done
 quiet "fish --no-execute" fish --no-execute "$H/hook.fish"
 quiet "rc -n" rc -n "$H/hook.rc"
+# tcsh evaluates the hook with its lines joined by blanks: the file and the
+# joined text must both parse.
+quiet "tcsh -n" tcsh -f -n "$H/hook.tcsh"
+quiet "tcsh -n, lines joined" tcsh -f -n -c "$(tr '\n' ' ' <"$H/hook.tcsh")"
 # es and pwsh are not in Debian's archive: checked where they are installed.
 if command -v es >/dev/null 2>&1; then quiet "es -n" es -n "$H/hook.es"; fi
 if command -v pwsh >/dev/null 2>&1; then

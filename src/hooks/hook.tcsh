@@ -1,0 +1,17 @@
+: fenk hook for tcsh, defining dir and its aliases d, d. and d.. ;
+: tcsh joins the lines of an evaluated text with blanks, so each line stands alone ;
+: and there are no comments, which would hide the lines after them. ;
+: A small sh script runs fenk and prints tcsh commands that dir then sources, ;
+: so that any path, even one with a line feed, reaches pushd whole, ;
+: and the status of fenk is no failure under tcsh -e. ;
+set _fenk_sh = 'if [ "$0" = _fenk_edit ]; then eval "${EDITOR:-vi} \"\$1\""; exit; fi;' ;
+set _fenk_sh = "$_fenk_sh"' o=$(fenk "$@") && s=0 || s=$?; [ -n "$o" ] || exit 0;' ;
+set _fenk_sh = "$_fenk_sh"' case $o in [-+]*) p=./$o ;; *) p=$o ;; esac;' ;
+set _fenk_sh = "$_fenk_sh"' Q=$(printf "\047"); B=$(printf "\041"); N=$(printf "\nx"); N=${N%x};' ;
+set _fenk_sh = "$_fenk_sh"' q() { r=$1; t=; while [ -n "$r" ]; do c=${r%"${r#?}"}; r=${r#?}; case $c in "$Q") t=$t$Q\\$Q$Q ;; "$B" | "$N") t=$t\\$c ;; *) t=$t$c ;; esac; done; printf "%s" "$Q$t$Q"; };' ;
+set _fenk_sh = "$_fenk_sh"' if [ "$s" -eq 2 ]; then printf "sh -c \"\$_fenk_sh\" _fenk_edit %s\n" "$(q "$p")";' ;
+set _fenk_sh = "$_fenk_sh"' else printf "printf %s %s\npushd %s\n" "$(q "Switching to %s... \n")" "$(q "$o")" "$(q "$p")"; fi' ;
+alias dir 'sh -c "$_fenk_sh" _fenk \!* | source /dev/stdin' ;
+alias d dir ;
+alias d. 'dir .' ;
+alias d.. 'dir ..' ;
