@@ -34,7 +34,8 @@ test: deps-test
 # The library, the unit tests and the binary's black-box tests again, built
 # with AddressSanitizer and UndefinedBehaviorSanitizer in $(BUILD)-san: a
 # report ends the process with status 1 and fails its test. Left out: the
-# hooks in each shell, their lint and the packaging, which add nothing here.
+# hooks and completions in each shell, their lint and the packaging, which
+# add nothing here.
 .PHONY: test-sanitize test-fuzz fuzz fuzz-build
 SAN_ENV = ASAN_OPTIONS=halt_on_error=1:abort_on_error=0:exitcode=1:detect_leaks=1 \
 	UBSAN_OPTIONS=halt_on_error=1:abort_on_error=0:exitcode=1:print_stacktrace=1
@@ -42,7 +43,7 @@ test-sanitize:
 	cmake -S . -B $(BUILD)-san -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DFENK_SANITIZE=ON
 	cmake --build $(BUILD)-san
 	$(SAN_ENV) ctest --test-dir $(BUILD)-san --output-on-failure -j2 \
-	  -E '^(hook_in_|hook_lint_test|install_test|man_test)'
+	  -E '^(hook_in_|hook_lint_test|completion_test|install_test|deb_test|man_test)'
 
 # libFuzzer on the list reader, the trimming of the finder's output and the
 # path cleaner (fuzz/), built with clang in $(BUILD)-fuzz: a few seconds each

@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
-# fenk where users get it: `make install` into a scratch root (the binary, its
-# man page, and the README's bash setup working against the installed
-# binary), `make uninstall` leaving no file behind, and the package that
-# `make deb` builds, checked with dpkg-deb and unpacked with dpkg -x.
+# fenk where users get it from source: `make install` into a scratch root
+# (the binary, its man page, the license and changelog, the completions, and
+# the README's bash setup working against the installed binary), and
+# `make uninstall` leaving no file behind. tests/deb_test.sh checks the
+# package that `make deb` builds.
 . "$(dirname "$0")/lib.sh"
 : "${BUILD:?BUILD must name the build directory}" "${VERSION:?VERSION must be the project version}"
-require make cmake cpack dpkg-deb dpkg-shlibdeps file man bash fzf
+require make cmake man bash fzf
 
 # make, as a user runs it from the source tree (not as a child of the make
 # that runs the tests).
@@ -31,7 +32,18 @@ files() { (cd "$1" && find . ! -type d | sort); }
 root=$T/root
 mk install DESTDIR="$root" PREFIX=/opt/fenk
 check_eq "install: files" "./opt/fenk/bin/fenk
-./opt/fenk/share/man/man1/fenk.1.gz" "$(files "$root")"
+./opt/fenk/share/bash-completion/completions/fenk
+./opt/fenk/share/doc/fenk/changelog.gz
+./opt/fenk/share/doc/fenk/copyright
+./opt/fenk/share/fish/vendor_completions.d/fenk.fish
+./opt/fenk/share/man/man1/fenk.1.gz
+./opt/fenk/share/zsh/vendor-completions/_fenk" "$(files "$root")"
+for f in bash-completion/completions/fenk:fenk.bash zsh/vendor-completions/_fenk:_fenk \
+  fish/vendor_completions.d/fenk.fish:fenk.fish; do
+  if cmp -s "$root/opt/fenk/share/${f%:*}" "$SRC/completions/${f#*:}"; then ok; else
+    fail "install: share/${f%:*}" "differs from completions/${f#*:}"
+  fi
+done
 installed "make install" "$root/opt/fenk/bin/fenk"
 check_eq "install: man finds the page" "fenk $VERSION" \
   "$(MANWIDTH=80 man -M "$root/opt/fenk/share/man" fenk 2>&1 | tail -n1 | awk '{print $1, $2}')"
@@ -53,27 +65,7 @@ done
 
 mk uninstall DESTDIR="$root" PREFIX=/opt/fenk
 check_eq "uninstall: no file left" "" "$(files "$root")"
-
-# make deb: the package's name, metadata and files.
-rm -f "$BUILD/fenk_${VERSION}_amd64.deb"
-mk deb
-deb=$BUILD/fenk_${VERSION}_amd64.deb
-check_eq "deb: Package Version Architecture" "fenk $VERSION amd64" \
-  "$(dpkg-deb -f "$deb" Package Version Architecture | cut -d' ' -f2 | paste -sd' ')"
-check_eq "deb: Recommends" "fzf" "$(dpkg-deb -f "$deb" Recommends)"
-# The binary is static, so the C++ runtime is no dependency; dpkg-shlibdeps
-# would add libstdc++ and libc for a dynamic one.
-check_eq "deb: Depends" "" "$(dpkg-deb -f "$deb" Depends)"
-dpkg -x "$deb" "$T/deb"
-check_eq "deb: files" "./usr/bin/fenk
-./usr/share/man/man1/fenk.1.gz" "$(files "$T/deb")"
-case $(file -b "$T/deb/usr/bin/fenk") in
-  *"statically linked"*) ok ;;
-  *) fail "deb: static binary" "$(file -b "$T/deb/usr/bin/fenk")" ;;
-esac
-installed "deb" "$T/deb/usr/bin/fenk"
-if zcat "$T/deb/usr/share/man/man1/fenk.1.gz" | cmp -s - "$BUILD/fenk.1"; then ok; else
-  fail "deb: man page" "differs from $BUILD/fenk.1"
-fi
+# The directory that is fenk's alone goes too.
+if [ -e "$root/opt/fenk/share/doc/fenk" ]; then fail "uninstall: share/doc/fenk" "still there"; else ok; fi
 
 finish

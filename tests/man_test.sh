@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The man page as the build makes it: both linters pass it without a word, it
-# carries the version set in CMakeLists.txt, has its sections, and shows the
-# same shell setup lines as the README.
+# carries the version set in CMakeLists.txt and the date of its changelog
+# entry, has its sections, and shows the same shell setup lines as the
+# README.
 . "$(dirname "$0")/lib.sh"
 : "${BUILD:?BUILD must name the build directory}" "${VERSION:?VERSION must be the project version}"
 require man mandoc
@@ -17,6 +18,9 @@ check_eq "man --warnings" "" \
 LC_ALL=C.UTF-8 MANWIDTH=200 man -l "$page" >"$T/page" 2>&1
 check_eq "version in the footer" "fenk $VERSION" \
   "$(tail -n1 "$T/page" | awk '{print $1, $2}')"
+# The date in the footer is that of the version's entry in the changelog.
+check_eq "date in the footer" "$(sed -n "s/^## $VERSION - //p" "$SRC/CHANGELOG.md")" \
+  "$(tail -n1 "$T/page" | awk '{print $3}')"
 for section in NAME SYNOPSIS DESCRIPTION FORMAT "SHELL INTEGRATION" \
   ENVIRONMENT FILES "EXIT STATUS" EXAMPLES; do
   if grep -qx "$section" "$T/page"; then ok; else fail "section $section" "missing"; fi
