@@ -15,8 +15,10 @@ if type pushd >/dev/null 2>&1; then _FENK_CD=pushd; fi
 # fenk prints a file to edit with status 2, nothing when nothing was chosen,
 # and otherwise the directory to change to.
 _fenk_dir() {
-  stdout=$(fenk "$@")
-  stat=$?
+  # Status 2 is an answer, not a failure: captured this way, errexit cannot
+  # end the shell on it. ${1+"$@"} is "$@" that posh's nounset accepts when
+  # there are no arguments.
+  stdout=$(fenk ${1+"$@"}) && stat=0 || stat=$?
   [ -n "$stdout" ] || return 0
   # A path that starts with "-" or "+" would read as an option or as a
   # directory stack entry; "./" keeps it a path.
@@ -30,15 +32,16 @@ _fenk_dir() {
     return
   fi
   printf 'Switching to %s... \n' "$stdout"
-  "$_FENK_CD" "$1"
+  # A copy exported to a child bash has the function but not _FENK_CD.
+  "${_FENK_CD:-cd}" "$1"
 }
 
 # zsh reads the whole evaluated hook, expanding aliases, before the unalias
 # above has run: a nested eval reads dir's definition once the alias is gone.
-eval 'dir() { _fenk_dir "$@"; }'
+eval 'dir() { _fenk_dir ${1+"$@"}; }'
 
 # posh has no aliases: it gets dir alone.
-alias d=dir 'd.=dir .' 'd..=dir ..' 2>/dev/null
+alias d=dir 'd.=dir .' 'd..=dir ..' 2>/dev/null || true
 
 # "command" keeps a shell without export -f from treating the failure as
 # fatal; the failure itself is silent.
