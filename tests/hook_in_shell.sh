@@ -3,71 +3,102 @@
 # Evaluates fenk's hook for SHELL in that real shell, as the README's setup
 # line does, and drives `dir` with a stand-in fzf: the shell's working
 # directory, the message, the editor's arguments and the status afterwards.
-# SHELL is one of bash dash zsh mksh posh yash ksh busybox (all run the sh
-# hook), fish, rc, es or pwsh.
+# Every case runs twice where the shell has strict options: once plain, once
+# with the options that careful users set, evaluated before the hook.
 sh=${1:?usage: hook_in_shell.sh SHELL}
 . "$(dirname "$0")/lib.sh"
+require_shell "$sh"
 
-case $sh in
-  es | pwsh)
-    if ! command -v "$sh" >/dev/null 2>&1; then
-      echo "SKIP: $sh is not in Debian's archive and not installed here" >&2
-      exit 77
-    fi ;;
-  *) require "$sh" ;;
-esac
-
-# How each shell runs a script, evaluates the hook (the README's setup line)
-# and records dir's status and its working directory (into $T/st, $T/pwd).
+# One row per shell. What a row sets:
+#   run          the shell (by the absolute path found) and its arguments,
+#                before the script file
+#   ext          the script file's extension
+#   setup        the README's setup line
+#   strict_args  arguments added to run for the strict pass
+#   strict_line  a line run before setup in the strict pass
+#                (no strict pass when both are empty)
+#   rec_pre, rec_post   run a command and write its status into $T/st and
+#                the working directory into $T/pwd: rec_pre CMD rec_post
+#   switch       printf format of the message on a change of directory
+#   idle         what "nothing chosen" writes (UPTIME stands for what the
+#                stand-in uptime writes), and idle_st its status (UP stands
+#                for uptime's status)
+#   empty2       the editor's record after status 2 with an empty output
+#                ("none": no editor), and empty2_st its status (ED stands
+#                for the editor's status)
+#   shorts       the short forms: aliases (d, d. and d..), abbr (fish's
+#                abbreviations), d (d alone), or none
+#   predefine    lines that define a dir of the user's own before the hook
+#                (an alias, a function), each tried in a run of its own
 # bash expands aliases only where it is interactive: -O expand_aliases
 # stands in for that. Every path written into a script here is made of
 # characters that need no quoting in any of these shells.
-family='sh'
+strict_args=() strict_line='' switch='Switching to %s... \n' idle='' idle_st=0
+empty2=none empty2_st=0 shorts=aliases ext=sh setup='eval "$(fenk hook sh)"'
+rec_pre='' rec_post="; s=\$?; pwd >$T/pwd; echo \$s >$T/st"
+predefine=("alias dir='echo aliased'" "dir() { echo old; }")
 case $sh in
+  bash)
+    run=("$shell_exe" --norc --noprofile -O expand_aliases)
+    strict_line='set -euo pipefail' ;;
+  zsh)
+    run=("$shell_exe" -f)
+    strict_line='setopt err_exit no_unset pipe_fail' ;;
+  dash | mksh | ksh | yash)
+    run=("$shell_exe")
+    strict_line='set -eu' ;;
+  busybox)
+    run=("$shell_exe" sh)
+    strict_line='set -eu' ;;
+  posh)
+    # posh has no aliases.
+    run=("$shell_exe")
+    strict_line='set -eu' shorts=none predefine=("dir() { echo old; }") ;;
   fish)
-    family=fish
-    run=(fish --no-config)
+    run=("$shell_exe" --no-config) ext=fish
     setup='fenk hook fish | source'
-    after="set s \$status; pwd >$T/pwd; echo \$s >$T/st" ;;
+    rec_post="; set s \$status; pwd >$T/pwd; echo \$s >$T/st"
+    switch='Switching to %s\n' idle='How are we doing @ UPTIME' idle_st=UP
+    empty2=$'edrec\n[]\n' empty2_st=ED shorts=abbr
+    predefine=("function dir; echo old; end") ;;
   rc)
-    family=rc
-    run=(rc)
+    run=("$shell_exe") ext=rc strict_args=(-e)
     setup='eval ``(){fenk hook rc}'
-    after="s = \$status; pwd >$T/pwd; echo \$s >$T/st" ;;
+    rec_post="; s = \$status; pwd >$T/pwd; echo \$s >$T/st"
+    switch='Switching to %s\n' idle='How are we doing @UPTIME' idle_st=UP
+    empty2=$'edrec\n' empty2_st=ED shorts=none
+    predefine=("fn dir {echo old}") ;;
   es)
-    family=rc
-    run=(es)
+    # es has no $status: a command's value is its return value, read with
+    # <={...}. It has no strict options.
+    run=("$shell_exe") ext=es
     setup="eval \`\` '' {fenk hook es}"
-    after="s = \$status; pwd >$T/pwd; echo \$s >$T/st" ;;
+    rec_pre='let (s = <={' rec_post="}) {pwd >$T/pwd; echo \$s >$T/st}"
+    switch='Switching to %s\n' idle='How are we doing @UPTIME' idle_st=UP
+    empty2=$'edrec\n' empty2_st=ED shorts=none
+    predefine=("fn dir {echo old}") ;;
   pwsh)
-    family=pwsh
-    run=(pwsh -NoLogo -NoProfile -NonInteractive -File)
+    run=("$shell_exe" -NoLogo -NoProfile -NonInteractive -File) ext=ps1
     setup='fenk hook pwsh | Out-String | Invoke-Expression'
     # A function has no exit status here; 0 stands in for it.
-    after="(Get-Location).Path | Out-File -Encoding utf8NoBOM $T/pwd; '0' | Out-File $T/st" ;;
-  bash) run=(bash --norc --noprofile -O expand_aliases) ;;
-  zsh) run=(zsh -f) ;;
-  busybox) run=(busybox sh) ;;
-  *) run=("$sh") ;;
+    rec_post="; (Get-Location).Path | Out-File -Encoding utf8NoBOM $T/pwd; '0' | Out-File $T/st"
+    switch='' shorts=d empty2=$'notepad\n' predefine=() ;;
+  *) echo "no row for shell $sh" >&2; exit 2 ;;
 esac
-if [ "$family" = sh ]; then
-  setup='eval "$(fenk hook sh)"'
-  after="s=\$?; pwd >$T/pwd; echo \$s >$T/st"
-fi
-[ "$sh" = pwsh ] && ext=ps1 || ext=$sh
 
 # The real fenk first on PATH, then the stand-in fzf, and stand-ins for the
 # programs that dir may start: an editor that records its arguments (as vi
-# and notepad too) and fails with 7, and an uptime that fails with 3.
+# and notepad too) and ends with $EDREC_STATUS, and an uptime that ends with
+# $UPTIME_STATUS.
 mkdir -p "$T/bin" "$T/home/.config/fenk" "$T/w"
 ln -s "$FENK" "$T/bin/fenk"
 fake_fzf "$T/fz"
 cat >"$T/bin/edrec" <<SH
 #!/bin/sh
 { printf '%s\n' "\${0##*/}"; for a; do printf '[%s]\n' "\$a"; done; } >$T/edargs
-exit 7
+exit \${EDREC_STATUS:-7}
 SH
-printf '#!/bin/sh\necho " 12:00:00 up 1 day"\nexit 3\n' >"$T/bin/uptime"
+printf '#!/bin/sh\necho " 12:00:00 up 1 day"\nexit ${UPTIME_STATUS:-3}\n' >"$T/bin/uptime"
 chmod 755 "$T/bin/edrec" "$T/bin/uptime"
 ln -s edrec "$T/bin/vi"
 ln -s edrec "$T/bin/notepad"
@@ -81,6 +112,8 @@ entries=(
   "star|$W/st*r"
   "dollar|$W/d\$x \$HOME"
   "quotes|$W/q'u\"o\\"
+  "bracket|$W/br[a]"
+  "utf8|$W/ünï ✓"
   "dash|-lead"
   "plus|+1"
   "trailing-blank|$W/tb "
@@ -98,174 +131,188 @@ answer() { printf '%s\n' "$1" >"$T/fz/out"; rm -f "$T/fz/status"; }
 cancel() { rm -f "$T/fz/out"; echo 1 >"$T/fz/status"; }
 
 # in_shell [VAR=VALUE...] -- LINE...: runs the LINEs in the shell, in $W,
-# after evaluating the hook unless NOHOOK=1 is among the VARs. Its
-# environment is clean but for the VARs (so EDITOR is unset unless given),
-# its standard input the null device. Leaves $T/out, $T/err, $T/st, $T/pwd
-# and $T/edargs; $T/fz holds what fzf got.
+# after evaluating the hook unless NOHOOK=1 is among the VARs; in the strict
+# pass, with the shell's strict options set first. Its environment is clean
+# but for the VARs (so EDITOR is unset unless given), its standard input the
+# null device. Leaves $T/out, $T/err, $T/st, $T/pwd and $T/edargs; $T/fz
+# holds what fzf got.
 in_shell() {
-  local vars=() hook=$setup
+  local vars=() hook=$setup lines=() args=()
   while [ "$1" != -- ]; do
     if [ "$1" = NOHOOK=1 ]; then hook=; else vars+=("$1"); fi
     shift
   done
   shift
+  if [ "$mode" = strict ]; then
+    args=("${strict_args[@]}")
+    [ -n "$strict_line" ] && lines+=("$strict_line")
+  fi
+  [ -n "$hook" ] && lines+=("$hook")
   rm -f "$T/st" "$T/pwd" "$T/edargs" "$T/fz/input"
-  printf '%s\n' "$hook" "$@" >"$T/script.$ext"
+  printf '%s\n' "${lines[@]}" "$@" >"$T/script.$ext"
   (cd "$W" && env -i HOME="$T/home" PATH="$T/bin:$T/fz/bin:/usr/bin:/bin" \
-    FAKE_FZF_DIR="$T/fz" LANG=C.UTF-8 TERM=dumb "${vars[@]}" \
-    "${run[@]}" "$T/script.$ext" </dev/null >"$T/out" 2>"$T/err")
+    FAKE_FZF_DIR="$T/fz" LANG=C.UTF-8 TERM=dumb EDREC_STATUS="$ed_st" \
+    UPTIME_STATUS="$up_st" "${vars[@]}" \
+    "${run[@]}" "${args[@]}" "$T/script.$ext" </dev/null >"$T/out" 2>"$T/err")
 }
+
+# rec CMD: the line that runs CMD and records its status and directory.
+rec() { printf '%s%s%s' "$rec_pre" "$1" "$rec_post"; }
 
 # result NAME OUT PWD STATUS: checks what the last in_shell left. The status
 # is not checked under pwsh.
 result() {
-  check_file "$1: output" "$2" "$T/out"
-  check_eq "$1: working directory" "$3" "$(cat "$T/pwd" 2>/dev/null)"
-  [ "$family" = pwsh ] || check_eq "$1: status" "$4" "$(cat "$T/st" 2>/dev/null)"
+  check_file "$mode, $1: output" "$2" "$T/out"
+  check_eq "$mode, $1: working directory" "$3" "$(cat "$T/pwd" 2>/dev/null)"
+  [ "$sh" = pwsh ] || check_eq "$mode, $1: status" "$4" "$(cat "$T/st" 2>/dev/null)"
 }
 
 # switched PATH: sets msg to what dir writes on its way from $W to PATH.
 # bash's pushd adds the directory stack.
 switched() {
-  case $family in
-    sh) msg="Switching to $1... "$'\n'
-      [ "$sh" = bash ] && msg+="$(cd "$W" && cd -- "$1" && pwd) $W"$'\n' ;;
-    fish | rc) msg="Switching to $1"$'\n' ;;
-    pwsh) msg= ;;
-  esac
+  # shellcheck disable=SC2059
+  msg=$(printf "$switch" "$1"; echo x) msg=${msg%x}
+  [ "$sh" = bash ] && msg+="$(cd "$W" && cd -- "$1" && pwd) $W"$'\n'
+  return 0
 }
 
-# Evaluating the hook writes nothing, once, twice, or over an alias dir.
-in_shell -- true
-check_eq "evaluate: silent" "" "$(cat "$T/out" "$T/err")"
-in_shell -- "$setup"
-check_eq "evaluate twice: silent" "" "$(cat "$T/out" "$T/err")"
-if [ "$family" = sh ] && [ "$sh" != posh ]; then
-  answer blank
-  in_shell NOHOOK=1 -- "alias dir='echo aliased'" "$setup" dir "$after"
-  switched "$W/a b"
-  result "evaluate over an alias" "$msg" "$W/a b" 0
-  check_file "evaluate over an alias: silent" "" "$T/err"
-fi
+# The cases, in one pass. Under strict options the editor and uptime
+# succeed: only their failure, or the change of directory's, may end a
+# strict shell.
+cases() {
+  mode=$1
+  if [ "$mode" = strict ]; then ed_st=0 up_st=0; else ed_st=7 up_st=3; fi
 
-# A pick from the list: the shell changes to it, whatever its characters.
-for e in "${entries[@]}"; do
-  name=${e%%|*} v=${e#*|}
-  answer "$name"
-  in_shell -- dir "$after"
-  switched "$v"
-  result "pick $name" "$msg" "$(cd "$W" && cd -- "$v" && pwd)" 0
-done
-check_eq "pick: fzf got the list's names" \
-  "$(cut -d'|' -f1 "$LIST" | sort)" "$(sort "$T/fz/input")"
+  # Evaluating the hook writes nothing, once, twice, or over a dir of the
+  # user's own, which it replaces.
+  in_shell -- "$(rec true)"
+  check_eq "$mode, evaluate: silent" "" "$(cat "$T/out" "$T/err")"
+  check_eq "$mode, evaluate: the shell goes on" 0 "$(cat "$T/st" 2>/dev/null)"
+  in_shell -- "$setup"
+  check_eq "$mode, evaluate twice: silent" "" "$(cat "$T/out" "$T/err")"
+  local p
+  for p in "${predefine[@]}"; do
+    answer blank
+    in_shell NOHOOK=1 -- "$p" "$setup" "$(rec dir)"
+    switched "$W/a b"
+    result "evaluate over '$p'" "$msg" "$W/a b" 0
+    check_file "$mode, evaluate over '$p': silent" "" "$T/err"
+  done
 
-# A path with a line feed inside, picked when browsing a directory.
-answer "$W/nl/a
+  # A pick from the list: the shell changes to it, whatever its characters.
+  local e name v
+  for e in "${entries[@]}"; do
+    name=${e%%|*} v=${e#*|}
+    answer "$name"
+    in_shell -- "$(rec dir)"
+    switched "$v"
+    result "pick $name" "$msg" "$(cd "$W" && cd -- "$v" && pwd)" 0
+  done
+  check_eq "$mode, pick: fzf got the list's names" \
+    "$(cut -d'|' -f1 "$LIST" | sort)" "$(sort "$T/fz/input")"
+
+  # A path with a line feed inside, picked when browsing a directory.
+  answer "$W/nl/a
 b"
-in_shell -- "dir nl" "$after"
-switched "$W/nl/a
+  in_shell -- "$(rec "dir nl")"
+  switched "$W/nl/a
 b"
-result "pick with a line feed" "$msg" "$W/nl/a
+  result "pick with a line feed" "$msg" "$W/nl/a
 b" 0
 
-# An argument with a blank and a "*" reaches fenk as one word: it browses
-# that directory. A list on standard input reaches fenk too.
-answer "$W/a b*/in"
-in_shell -- "dir 'a b*'" "$after"
-switched "$W/a b*/in"
-result "argument kept whole" "$msg" "$W/a b*/in" 0
-check_file "argument kept whole: fzf got its subdirectory" "$W/a b*/in" "$T/fz/input"
-# (rc runs a function with a redirection in a subshell, so only what fzf got
-# is checked.)
-if [ "$family" != pwsh ]; then
-  printf 'piped|%s\n' "$W/sf" >"$T/piped"
-  cancel
-  in_shell -- "dir <$T/piped"
-  check_file "list on standard input: fzf got its name" "piped" "$T/fz/input"
-fi
-
-# Nothing chosen: the sh hook is silent with status 0, pwsh's pushd stays,
-# the others tell uptime with its status.
-case $family in
-  sh | pwsh) idle='' idle_st=0 ;;
-  fish) idle='How are we doing @  12:00:00 up 1 day
-' idle_st=3 ;;
-  rc) idle='How are we doing @ 12:00:00 up 1 day
-' idle_st=3 ;;
-esac
-cancel
-in_shell -- dir "$after"
-result "nothing chosen" "$idle" "$W" "$idle_st"
-
-# cfg: the list file opens in the editor, with the editor's status; the
-# working directory stays. EDITOR is a command line that may carry arguments;
-# vi stands in when it is unset or empty. The PowerShell hook has notepad.
-# Each row: a label; the environment (";"-separated); what the editor records
-# (its name, then each argument in brackets, blank-separated); what notepad
-# records under PowerShell.
-edit_cases=(
-  "plain|EDITOR=edrec|edrec [$LIST]|notepad [$LIST]"
-  "with an argument|EDITOR=edrec --wait|edrec [--wait] [$LIST]|notepad [$LIST]"
-  "as sh -c|EDITOR=sh -c 'edrec x \"\$1\"' sh|edrec [x] [$LIST]|notepad [$LIST]"
-  "empty|EDITOR=|vi [$LIST]|notepad [$LIST]"
-  "unset||vi [$LIST]|notepad [$LIST]"
-  "on a path with a leading -|EDITOR=edrec;HOME=-h|edrec [./-h/.config/fenk/list]|notepad [-h/.config/fenk/list]"
-)
-mkdir -p "$W/-h/.config/fenk"
-for c in "${edit_cases[@]}"; do
-  IFS='|' read -r label env want pwsh_want <<<"$c"
-  IFS=';' read -ra vars <<<"$env"
-  [ "$family" = pwsh ] && want=$pwsh_want
-  in_shell "${vars[@]}" -- "dir cfg" "$after"
-  result "cfg, EDITOR $label" "" "$W" 7
-  check_file "cfg, EDITOR $label: editor's arguments" "${want// /$'\n'}"$'\n' "$T/edargs"
-done
-
-# Status 2 with an empty output (fenk refuses the shell name): the sh hook
-# does nothing; fish starts the editor with one empty argument, es and rc
-# with none, PowerShell starts notepad alone. fenk's error reaches the user.
-case $family in
-  sh) want=none st=0 ;;
-  fish) want=$'edrec\n[]\n' st=7 ;;
-  rc) want=$'edrec\n' st=7 ;;
-  pwsh) want=$'notepad\n' st=0 ;;
-esac
-in_shell EDITOR=edrec -- "dir hook bash" "$after"
-result "status 2, empty output" "" "$W" "$st"
-if [ "$want" = none ]; then
-  if [ -e "$T/edargs" ]; then fail "status 2, empty output" "the editor ran"; else ok; fi
-else
-  check_file "status 2, empty output: editor" "$want" "$T/edargs"
-fi
-check_eq "status 2, empty output: fenk's error" "panic: I don't know about bash" "$(head -n1 "$T/err")"
-
-# The short forms: d for dir; d. browses the current directory, d.. its
-# parent. fish has them as abbreviations, PowerShell has d alone, rc and es
-# none, and posh, which has no aliases, none.
-case $family:$sh in
-  sh:posh) ;;
-  sh:*)
-    answer blank
-    in_shell -- d "$after"
-    switched "$W/a b"
-    result "d" "$msg" "$W/a b" 0
+  # An argument with a blank and a "*" reaches fenk as one word: it browses
+  # that directory. A list on standard input reaches fenk too (rc runs a
+  # function with a redirection in a subshell, so only what fzf got is
+  # checked).
+  answer "$W/a b*/in"
+  in_shell -- "$(rec "dir 'a b*'")"
+  switched "$W/a b*/in"
+  result "argument kept whole" "$msg" "$W/a b*/in" 0
+  check_file "$mode, argument kept whole: fzf got its subdirectory" "$W/a b*/in" "$T/fz/input"
+  if [ "$sh" != pwsh ]; then
+    printf 'piped|%s\n' "$W/sf" >"$T/piped"
     cancel
-    in_shell -- "cd sf" d. "$after"
-    check_eq "d.: fzf got the subdirectories" "$W/sf/x"$'\n'"$W/sf/y" "$(sort "$T/fz/input")"
-    in_shell -- "cd sf/x" d.. "$after"
-    check_eq "d..: fzf got the parent's subdirectories" "$W/sf/x"$'\n'"$W/sf/y" "$(sort "$T/fz/input")"
-    ;;
-  fish:*)
-    in_shell -- 'abbr --show'
-    check_eq "abbreviations" "abbr -a -- d dir
+    in_shell -- "dir <$T/piped"
+    check_file "$mode, list on standard input: fzf got its name" "piped" "$T/fz/input"
+  fi
+
+  # Nothing chosen: the row says what dir writes, and its status.
+  local out=${idle//UPTIME/ 12:00:00 up 1 day$'\n'}
+  cancel
+  in_shell -- "$(rec dir)"
+  result "nothing chosen" "$out" "$W" "${idle_st//UP/$up_st}"
+
+  # cfg: the list file opens in the editor, with the editor's status; the
+  # working directory stays. EDITOR is a command line that may carry
+  # arguments; vi stands in when it is unset or empty. The PowerShell hook
+  # has notepad. Each row: a label; the environment (";"-separated); what
+  # the editor records (its name, then each argument in brackets,
+  # blank-separated); what notepad records under PowerShell.
+  local edit_cases=(
+    "plain|EDITOR=edrec|edrec [$LIST]|notepad [$LIST]"
+    "with an argument|EDITOR=edrec --wait|edrec [--wait] [$LIST]|notepad [$LIST]"
+    "as sh -c|EDITOR=sh -c 'edrec x \"\$1\"' sh|edrec [x] [$LIST]|notepad [$LIST]"
+    "empty|EDITOR=|vi [$LIST]|notepad [$LIST]"
+    "unset||vi [$LIST]|notepad [$LIST]"
+    "on a path with a leading -|EDITOR=edrec;HOME=-h|edrec [./-h/.config/fenk/list]|notepad [-h/.config/fenk/list]"
+  )
+  mkdir -p "$W/-h/.config/fenk"
+  local c label env want pwsh_want vars
+  for c in "${edit_cases[@]}"; do
+    IFS='|' read -r label env want pwsh_want <<<"$c"
+    IFS=';' read -ra vars <<<"$env"
+    [ "$sh" = pwsh ] && want=$pwsh_want
+    in_shell "${vars[@]}" -- "$(rec "dir cfg")"
+    result "cfg, EDITOR $label" "" "$W" "$ed_st"
+    check_file "$mode, cfg, EDITOR $label: editor's arguments" "${want// /$'\n'}"$'\n' "$T/edargs"
+  done
+
+  # Status 2 with an empty output (fenk refuses the shell name). fenk's
+  # error reaches the user.
+  in_shell EDITOR=edrec -- "$(rec "dir hook bash")"
+  result "status 2, empty output" "" "$W" "${empty2_st//ED/$ed_st}"
+  if [ "$empty2" = none ]; then
+    if [ -e "$T/edargs" ]; then fail "$mode, status 2, empty output" "the editor ran"; else ok; fi
+  else
+    check_file "$mode, status 2, empty output: editor" "$empty2" "$T/edargs"
+  fi
+  check_eq "$mode, status 2, empty output: fenk's error" "panic: I don't know about bash" \
+    "$(head -n1 "$T/err")"
+
+  # The short forms: d for dir; d. browses the current directory, d.. its
+  # parent.
+  case $shorts in
+    aliases | d)
+      answer blank
+      in_shell -- "$(rec d)"
+      switched "$W/a b"
+      result "d" "$msg" "$W/a b" 0 ;;&
+    aliases)
+      cancel
+      in_shell -- "cd sf" "$(rec d.)"
+      check_eq "$mode, d.: fzf got the subdirectories" "$W/sf/x"$'\n'"$W/sf/y" "$(sort "$T/fz/input")"
+      in_shell -- "cd sf/x" "$(rec d..)"
+      check_eq "$mode, d..: fzf got the parent's subdirectories" "$W/sf/x"$'\n'"$W/sf/y" "$(sort "$T/fz/input")" ;;
+    abbr)
+      in_shell -- 'abbr --show'
+      check_eq "$mode, abbreviations" "abbr -a -- d dir
 abbr -a -- d. 'dir .'
-abbr -a -- d.. 'dir ..'" "$(sort "$T/out")"
-    ;;
-  pwsh:*)
+abbr -a -- d.. 'dir ..'" "$(sort "$T/out")" ;;
+  esac
+
+  # bash exports dir: a child bash runs the exported copy on its own.
+  if [ "$sh" = bash ]; then
+    local child=(bash --norc --noprofile)
+    [ "$mode" = strict ] && child+=(-euo pipefail)
     answer blank
-    in_shell -- d "$after"
-    result "d" "" "$W/a b" 0
-    ;;
-esac
+    in_shell -- "${child[*]} -c 'dir; pwd >$T/child'" "$(rec true)"
+    check_file "$mode, exported dir in a child bash: output" "Switching to $W/a b... "$'\n' "$T/out"
+    check_file "$mode, exported dir in a child bash: its directory" "$W/a b"$'\n' "$T/child"
+    check_file "$mode, exported dir in a child bash: silent" "" "$T/err"
+  fi
+}
+
+cases plain
+if [ ${#strict_args[@]} -gt 0 ] || [ -n "$strict_line" ]; then cases strict; fi
 
 finish

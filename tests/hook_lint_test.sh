@@ -26,7 +26,8 @@ quiet "rc -n" rc -n "$H/hook.rc"
 quiet "tcsh -n" tcsh -f -n "$H/hook.tcsh"
 quiet "tcsh -n, lines joined" tcsh -f -n -c "$(tr '\n' ' ' <"$H/hook.tcsh")"
 # es and pwsh are not in Debian's archive: checked where they are installed.
-if command -v es >/dev/null 2>&1; then quiet "es -n" es -n "$H/hook.es"; fi
+es=$(shell_path es)
+if [ -n "$es" ]; then quiet "es -n" "$es" -n "$H/hook.es"; fi
 if command -v pwsh >/dev/null 2>&1; then
   quiet "pwsh parser" pwsh -NoProfile -NonInteractive -Command \
     '$e = $null; [void][Management.Automation.Language.Parser]::ParseFile($args[0], [ref]$null, [ref]$e); $e' "$H/hook.ps1"

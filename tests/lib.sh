@@ -105,3 +105,46 @@ exit "$(cat "$d/status" 2>/dev/null || echo 0)"
 SH
   chmod 755 "$1/bin/fzf" "$1"
 }
+
+# shell_path NAME: the absolute path of the shell NAME, or nothing. Besides
+# PATH it knows where tools/deps puts the two shells that Debian lacks:
+# PowerShell as a dotnet tool, nushell's real binary inside its npm package.
+shell_path() {
+  case $1 in
+    pwsh)
+      command -v pwsh 2>/dev/null ||
+        { [ -x "$HOME/.dotnet/tools/pwsh" ] && echo "$HOME/.dotnet/tools/pwsh"; } ;;
+    nu)
+      local p
+      p=$(npm root -g 2>/dev/null)/nushell/node_modules/@nushell/linux-x64/bin/nu
+      if [ -x "$p" ]; then echo "$p"; else command -v nu 2>/dev/null; fi ;;
+    busybox) command -v busybox 2>/dev/null ;;
+    *) command -v "$1" 2>/dev/null ;;
+  esac
+  return 0
+}
+
+# require_shell NAME: sets shell_exe to NAME's absolute path. A shell this
+# machine cannot have skips the test with the reason (es: in no archive here;
+# pwsh: no dotnet to install it with); any other missing shell is a missing
+# dependency, as for require.
+require_shell() {
+  shell_exe=$(shell_path "$1")
+  [ -n "$shell_exe" ] && return 0
+  case $1 in
+    es)
+      echo "SKIP: es is in no package archive this machine reaches, and is not installed" >&2
+      exit 77 ;;
+    pwsh)
+      if ! command -v dotnet >/dev/null 2>&1; then
+        echo "SKIP: pwsh installs as a dotnet tool, and dotnet is not on this machine" >&2
+        exit 77
+      fi ;;
+  esac
+  if [ "${CI:-}" = true ]; then
+    echo "FAIL: required shell $1 is missing" >&2
+    exit 1
+  fi
+  echo "SKIP: $1 is not installed (make test installs it)" >&2
+  exit 77
+}
