@@ -16,7 +16,8 @@ struct Shell {
   std::string_view ext;
 };
 constexpr Shell kShells[] = {
-    {"es", "es"}, {"rc", "rc"}, {"sh", "sh"}, {"fish", "fish"}, {"pwsh", "ps1"}, {"tcsh", "tcsh"},
+    {"es", "es"},    {"rc", "rc"},     {"sh", "sh"},      {"fish", "fish"},
+    {"pwsh", "ps1"}, {"tcsh", "tcsh"}, {"elvish", "elv"},
 };
 
 }  // namespace

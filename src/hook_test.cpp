@@ -21,8 +21,9 @@ TEST(Folder, HoldsTheHookScriptsByteForByte) {
     bytes << in.rdbuf();
     EXPECT_EQ(bytes.str(), f.data) << f.path;
   }
-  EXPECT_EQ(paths, (std::set<std::string>{"hooks/hook.es", "hooks/hook.fish", "hooks/hook.ps1",
-                                          "hooks/hook.rc", "hooks/hook.sh", "hooks/hook.tcsh"}));
+  EXPECT_EQ(paths, (std::set<std::string>{"hooks/hook.elv", "hooks/hook.es", "hooks/hook.fish",
+                                          "hooks/hook.ps1", "hooks/hook.rc", "hooks/hook.sh",
+                                          "hooks/hook.tcsh"}));
 }
 
 }  // namespace

@@ -3,7 +3,7 @@
 # shell's own parser on its hook. A check passes when it succeeds and prints
 # nothing (rc -n reports a syntax error but still exits 0).
 . "$(dirname "$0")/lib.sh"
-require shellcheck bash dash zsh mksh posh yash ksh busybox fish rc tcsh
+require shellcheck bash dash zsh mksh posh yash ksh busybox fish rc tcsh elvish
 H=$SRC/src/hooks
 
 # quiet NAME CMD...: CMD must succeed without a word.
@@ -25,6 +25,7 @@ quiet "rc -n" rc -n "$H/hook.rc"
 # joined text must both parse.
 quiet "tcsh -n" tcsh -f -n "$H/hook.tcsh"
 quiet "tcsh -n, lines joined" tcsh -f -n -c "$(tr '\n' ' ' <"$H/hook.tcsh")"
+quiet "elvish -compileonly" elvish -compileonly "$H/hook.elv"
 # es and pwsh are not in Debian's archive: checked where they are installed.
 es=$(shell_path es)
 if [ -n "$es" ]; then quiet "es -n" "$es" -n "$H/hook.es"; fi
