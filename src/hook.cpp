@@ -28,7 +28,12 @@ void PrintShellHook(std::string_view shell) {
     if (s.name == shell) found = &s;
   }
   if (found == nullptr) {
-    Fatal("I don't know about " + std::string(shell));
+    // A second line says what to type instead, from the same table.
+    std::string known = "known shells: ";
+    for (const Shell& s : kShells) known.append(s.name).append(", ");
+    known.resize(known.size() - 2);
+    known.append(" (sh serves bash, zsh and the other POSIX shells)");
+    Fatal("I don't know about " + std::string(shell), known);
   }
   std::string path = "hooks/hook." + std::string(found->ext);
   for (const FolderFile& file : folder) {

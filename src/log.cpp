@@ -24,11 +24,17 @@ void LogLine(std::string_view message) {
   WriteAll(STDERR_FILENO, line);
 }
 
-void Fatal(std::string_view message) {
+void Fatal(std::string_view message) { Fatal(message, {}); }
+
+void Fatal(std::string_view message, std::string_view detail) {
   // Written in pieces, without allocating: this also reports memory run out.
   WriteAll(STDERR_FILENO, "panic: ");
   WriteAll(STDERR_FILENO, message);
   WriteAll(STDERR_FILENO, "\n");
+  if (!detail.empty()) {
+    WriteAll(STDERR_FILENO, detail);
+    WriteAll(STDERR_FILENO, "\n");
+  }
   _exit(2);
 }
 

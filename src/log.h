@@ -13,6 +13,9 @@ void LogLine(std::string_view message);
 // process with exit status 2, writing nothing more to standard output.
 [[noreturn]] void Fatal(std::string_view message);
 
+// As Fatal, with `detail` on a line of its own after the first.
+[[noreturn]] void Fatal(std::string_view message, std::string_view detail);
+
 // Writes all of `bytes` to `fd`, retrying short writes and EINTR. A write to
 // standard output or standard error whose reader is gone ends the process
 // by SIGPIPE, as the system's default does. Other failures are ignored.

@@ -29,12 +29,25 @@ for row in "${accepted[@]}"; do
   check_file "$name: standard error" "" "$T/err"
 done
 
+# A refused name: the fatal error, then one line that lists the names fenk
+# knows, which are the single names of the rows above, each once.
+known=$(for row in "${accepted[@]}"; do
+  read -ra words <<<"${row%|*}"
+  [ ${#words[@]} -ne 1 ] || echo "${words[0]}"
+done | sort -u)
+listed='^known shells: (.*) \(sh serves bash, zsh and the other POSIX shells\)$'
 for shell in bash zsh ps1 Fish ""; do
   run "$T/cwd" hook "$shell"
   check_eq "hook '$shell': status" 2 "$st"
   check_file "hook '$shell': standard output" "" "$T/out"
   check_eq "hook '$shell': first line of standard error" \
     "panic: I don't know about $shell" "$(head -n1 "$T/err")"
+  check_eq "hook '$shell': lines of standard error" 2 "$(wc -l <"$T/err")"
+  if [[ $(sed -n 2p "$T/err") =~ $listed ]]; then
+    check_eq "hook '$shell': the names listed" "$known" "$(sed 's/, /\n/g' <<<"${BASH_REMATCH[1]}" | sort)"
+  else
+    fail "hook '$shell': second line" "$(sed -n 2p "$T/err")"
+  fi
 done
 
 # A directory named hook, or a link to one, in the working directory is
