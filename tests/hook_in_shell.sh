@@ -241,6 +241,12 @@ b" 0
   cancel
   in_shell -- "$(rec dir)"
   result "nothing chosen" "$out" "$W" "${idle_st//UP/$up_st}"
+  # fenk gone after the hook was evaluated: the shell says so, and dir goes
+  # on as when nothing was chosen.
+  in_shell -- "rm $T/bin/fenk" "$(rec dir)"
+  ln -s "$FENK" "$T/bin/fenk"
+  result "fenk missing" "$out" "$W" "${idle_st//UP/$up_st}"
+  if [ -s "$T/err" ]; then ok; else fail "$mode, fenk missing" "the shell said nothing"; fi
 
   # cfg: the list file opens in the editor, with the editor's status; the
   # working directory stays. EDITOR is a command line that may carry
