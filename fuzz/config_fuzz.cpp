@@ -42,12 +42,12 @@ struct Model {
   Model(std::string_view stream, size_t fail_at) {
     std::unordered_map<std::string_view, size_t> index;
     std::string_view rest = stream.substr(0, std::min(fail_at, stream.size()));
-    while (!rest.empty()) {
+    for (size_t number = 1; !rest.empty(); ++number) {
       size_t lf = rest.find('\n');
       std::string_view line = rest.substr(0, lf);
       // 65,535 bytes at most before the line feed, a carriage return counted.
       if (line.size() > 65535) {
-        log = "too long";
+        log = "read /dev/stdin: line " + std::to_string(number) + ": token too long";
         return;
       }
       rest = lf == std::string_view::npos ? std::string_view() : rest.substr(lf + 1);
@@ -113,12 +113,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fenk::ConfigSelection table = fenk::ReadConfigFrom(read, "/dev/stdin", hints[hint_kind]);
 
   Model want(stream, fail_at);
-  if (want.log == "too long") {
-    Check(fenk_fuzz::log_lines.ends_with(" token too long\n") &&
-          fenk_fuzz::log_lines.find('\n') == fenk_fuzz::log_lines.size() - 1);
-  } else {
-    Check(fenk_fuzz::log_lines == (want.log.empty() ? "" : want.log + "\n"));
-  }
+  Check(fenk_fuzz::log_lines == (want.log.empty() ? "" : want.log + "\n"));
   Check(table.size() == want.entries.size());
   size_t i = 0;
   for (const auto& e : table.entries()) {

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <string>
 
 #include "log.h"
 
@@ -200,6 +201,7 @@ ConfigSelection ReadConfigFrom(const std::function<ssize_t(char*, size_t)>& read
   size_t scan = 0;      // where the search for its line feed goes on
   size_t len = 0;       // the bytes in the block
   bool stored = false;  // whether entries point into the block
+  size_t lines = 0;     // the lines taken so far, comments and empty ones included
   for (;;) {
     if (len == size) {
       // Full: carry the unfinished line over, into a fresh block when entries
@@ -228,11 +230,13 @@ ConfigSelection ReadConfigFrom(const std::function<ssize_t(char*, size_t)>& read
       size_t end = static_cast<const char*>(lf) - block;
       if (end - start > kMaxLine) break;
       stored |= AddLine(table, block + start, end - start);
+      ++lines;
       start = scan = end + 1;
     }
     scan = len;
     if (len - start > kMaxLine) {
-      LogLine("line reader: token too long");
+      LogLine("read " + std::string(name) + ": line " + std::to_string(lines + 1) +
+              ": token too long");
       break;
     }
   }

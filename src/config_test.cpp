@@ -89,23 +89,27 @@ TEST(ReadConfig, LineLengthBound) {
     const char* what;
     std::string input;
     Table want;
-    bool too_long;
+    int too_long;  // the over-long line's number, or 0
   } cases[] = {
-      {"65535 in the middle", fits + "|v\nb|2\n", {{fits, "v"}, {"b", "2"}}, false},
-      {"65535 last without lf", "a|1\n" + fits + "|v", {{"a", "1"}, {fits, "v"}}, false},
-      {"65534 plus cr", fits.substr(1) + "|v\r\nb|2", {{fits.substr(1), "v"}, {"b", "2"}}, false},
-      {"65536 in the middle", "a|1\n" + over + "|v\nb|2\n", {{"a", "1"}}, true},
-      {"65536 last without lf", "a|1\n" + over + "|v", {{"a", "1"}}, true},
-      {"65535 plus cr", fits + "|v\r\nb|2", {}, true},
-      {"first line too long", over + "|v\na|1", {}, true},
+      {"65535 in the middle", fits + "|v\nb|2\n", {{fits, "v"}, {"b", "2"}}, 0},
+      {"65535 last without lf", "a|1\n" + fits + "|v", {{"a", "1"}, {fits, "v"}}, 0},
+      {"65534 plus cr", fits.substr(1) + "|v\r\nb|2", {{fits.substr(1), "v"}, {"b", "2"}}, 0},
+      {"65536 in the middle", "a|1\n" + over + "|v\nb|2\n", {{"a", "1"}}, 2},
+      {"65536 last without lf", "a|1\n" + over + "|v", {{"a", "1"}}, 2},
+      {"65535 plus cr", fits + "|v\r\nb|2", {}, 1},
+      {"first line too long", over + "|v\na|1", {}, 1},
+      {"comments and empty lines counted", "#\n\r\n\na|1\n" + over + "|v", {{"a", "1"}}, 5},
+      {"after many lines", std::string(70000, '\n') + over + "|v", {}, 70001},
   };
   for (const auto& c : cases) {
     for (size_t step : {size_t{1} << 20, size_t{4096}}) {
       auto [table, err] = Read(c.input, step);
       EXPECT_EQ(table, c.want) << c.what;
-      if (c.too_long) {
-        EXPECT_TRUE(err.ends_with(": token too long\n")) << c.what << ": " << err;
-        EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << c.what;
+      if (c.too_long != 0) {
+        // "2026/12/15 16:50:04 read NAME: line 2: token too long"
+        const std::string want =
+            "read NAME: line " + std::to_string(c.too_long) + ": token too long\n";
+        EXPECT_EQ(err.substr(std::min<size_t>(20, err.size())), want) << c.what;
       } else {
         EXPECT_EQ(err, "") << c.what;
       }

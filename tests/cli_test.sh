@@ -369,7 +369,8 @@ test_list_format() {
   check_input "byte-order mark: names" $'\xef\xbb\xbf#bom' c
 
   # The line length limit: 65,535 bytes before the line feed, a carriage
-  # return counted; a longer line ends the reading with one log line.
+  # return counted; a longer line ends the reading with one log line, which
+  # names the stream and the line, counting every line from 1.
   finder_prints '' 1
   local name n cr tail
   for row in "65535 fits:65535::z" "65536 too long:65536::" "65535 with CR fits:65535:CR:z" \
@@ -387,14 +388,24 @@ test_list_format() {
       check_file "$name: no log line" "" "$T/e"
       if [ "$tail" = z ]; then check_input "$name: names" a L z; else check_input "$name: names" a L; fi
     else
-      check_log "$name: log line" "*token too long"
+      check_log "$name: log line" "read $LIST: line 2: token too long"
       check_input "$name: earlier names" a
     fi
   done
   long_line 65536 >"$LIST"
   fenk_run "$W" --
-  check_log "first line too long: log line" "*token too long"
+  check_log "first line too long: log line" "read $LIST: line 1: token too long"
   check_input "first line too long: the working directory" "${CWD_DIRS[@]}"
+  # A comment and an empty line count as lines too.
+  { printf '# c\n\n'; long_line 65536; printf '\nz|/z\n'; } >"$LIST"
+  fenk_run "$W" --
+  check_log "third line too long: log line" "read $LIST: line 3: token too long"
+  check_input "third line too long: the working directory" "${CWD_DIRS[@]}"
+  { printf 'a|/a\n'; long_line 65536; } >"$T/long.list"
+  fenk_run "$W" -- < <(cat "$T/long.list")
+  check_log "second line of standard input too long: log line" \
+    "read /dev/stdin: line 2: token too long"
+  check_input "second line of standard input too long: earlier names" a
 }
 
 test_browse() {

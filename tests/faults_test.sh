@@ -247,7 +247,7 @@ test_limits() {
   rm -f "$T/sparse"
   check_eq "100 GB sparse file: exit status" 0 "$rc"
   check_file "100 GB sparse file: standard output" "" "$T/o"
-  if grep -q ' line reader: token too long$' "$T/e"; then ok; else
+  if grep -q ' read /dev/stdin: line 1: token too long$' "$T/e"; then ok; else
     fail "100 GB sparse file" "no log line: $(cat "$T/e")"
   fi
   printf '%s\n' "$W/w1" >"$T/want"
