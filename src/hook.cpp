@@ -17,7 +17,7 @@ struct Shell {
 };
 constexpr Shell kShells[] = {
     {"es", "es"},    {"rc", "rc"},     {"sh", "sh"},      {"fish", "fish"},
-    {"pwsh", "ps1"}, {"tcsh", "tcsh"}, {"elvish", "elv"},
+    {"pwsh", "ps1"}, {"tcsh", "tcsh"}, {"elvish", "elv"}, {"xonsh", "xsh"},
 };
 
 }  // namespace

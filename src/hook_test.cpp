@@ -23,7 +23,7 @@ TEST(Folder, HoldsTheHookScriptsByteForByte) {
   }
   EXPECT_EQ(paths, (std::set<std::string>{"hooks/hook.elv", "hooks/hook.es", "hooks/hook.fish",
                                           "hooks/hook.ps1", "hooks/hook.rc", "hooks/hook.sh",
-                                          "hooks/hook.tcsh"}));
+                                          "hooks/hook.tcsh", "hooks/hook.xsh"}));
 }
 
 }  // namespace

@@ -3,7 +3,7 @@
 # shell's own parser on its hook. A check passes when it succeeds and prints
 # nothing (rc -n reports a syntax error but still exits 0).
 . "$(dirname "$0")/lib.sh"
-require shellcheck bash dash zsh mksh posh yash ksh busybox fish rc tcsh elvish
+require shellcheck bash dash zsh mksh posh yash ksh busybox fish rc tcsh elvish xonsh
 H=$SRC/src/hooks
 
 # quiet NAME CMD...: CMD must succeed without a word.
@@ -26,6 +26,8 @@ quiet "rc -n" rc -n "$H/hook.rc"
 quiet "tcsh -n" tcsh -f -n "$H/hook.tcsh"
 quiet "tcsh -n, lines joined" tcsh -f -n -c "$(tr '\n' ' ' <"$H/hook.tcsh")"
 quiet "elvish -compileonly" elvish -compileonly "$H/hook.elv"
+# xonsh's own compiler reads the hook as xonsh does, without running it.
+quiet "xonsh compilex" env F="$H/hook.xsh" xonsh --no-rc -c '_ = compilex(open($F).read(), filename=$F)'
 # es and pwsh are not in Debian's archive: checked where they are installed.
 es=$(shell_path es)
 if [ -n "$es" ]; then quiet "es -n" "$es" -n "$H/hook.es"; fi
