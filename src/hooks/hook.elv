@@ -5,12 +5,16 @@ use str
 
 fn dir {|@args|
   # Every status but 0 is an exception: fenk's status is caught as an
-  # answer, and anything else (fenk cannot be run) is raised again. The
-  # output is read whole, so that a line feed inside a path stays in it.
+  # answer. When fenk cannot be run, the shell's report is shown and the
+  # empty output is taken as nothing chosen. The output is read whole, so
+  # that a line feed inside a path stays in it.
   var stat = 0
   var out = (try { fenk $@args } catch e {
-      if (not (has-key $e[reason] exit-status)) { fail $e }
-      set stat = $e[reason][exit-status]
+      if (has-key $e[reason] exit-status) {
+        set stat = $e[reason][exit-status]
+      } else {
+        show $e >&2
+      }
   } | slurp)
   if (==s $out '') { return }
   # A path that starts with "-" or "+" would read as an option; "./" keeps
