@@ -38,10 +38,10 @@ bool AddLine(ConfigSelection& table, const char* p, size_t n) {
   if (bar == std::string_view::npos) {
     // A bare line is an entry of its own, so that a plain list of paths
     // (say, the output of find) can be piped in.
-    table.Append(line, line);
+    table.AppendWithoutLineFeed(line, line);
   } else {
     std::string_view value = line.substr(bar + 1);
-    table.Append(line.substr(0, bar), value.substr(0, value.find('|')));
+    table.AppendWithoutLineFeed(line.substr(0, bar), value.substr(0, value.find('|')));
   }
   return true;
 }
@@ -62,6 +62,13 @@ void ConfigSelection::Set(std::string_view name, std::string_view value) {
 }
 
 void ConfigSelection::Append(std::string_view name, std::string_view value) {
+  if (!line_feeds_ && !name.empty() && memchr(name.data(), '\n', name.size()) != nullptr) {
+    line_feeds_ = true;
+  }
+  AppendWithoutLineFeed(name, value);
+}
+
+void ConfigSelection::AppendWithoutLineFeed(std::string_view name, std::string_view value) {
   entries_.push_back(Store(name, value));
 }
 

@@ -78,8 +78,15 @@ class ConfigSelection {
   // faster than setting them one by one, and sizes the table only once.
   void Append(std::string_view name, std::string_view value);
 
+  // As Append, for a name known to hold no line feed (a list line's): the
+  // name is not searched for one.
+  void AppendWithoutLineFeed(std::string_view name, std::string_view value);
+
   // Takes in every appended entry, in order, as Set would have.
   void Merge();
+
+  // Whether some name set or appended so far holds a line feed.
+  bool NamesHoldLineFeeds() const { return line_feeds_; }
 
   // Copies `bytes` into storage owned by the table and returns a view of the copy.
   std::string_view Copy(std::string_view bytes);
@@ -113,6 +120,7 @@ class ConfigSelection {
   // The merged entries, then those appended since.
   std::vector<Stored, BigAllocator<Stored>> entries_;
   size_t merged_ = 0;
+  bool line_feeds_ = false;
   // Open addressing with linear probing: each slot holds the name's hash in
   // its upper half and the entry's index plus one in its lower, or 0. At most
   // three quarters are in use; growing adds half, so a table that fills up

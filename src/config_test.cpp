@@ -207,6 +207,29 @@ TEST(ConfigSelection, KeepsFirstOrderAndFindsByExactBytes) {
   EXPECT_EQ(ConfigSelection().Find(""), std::nullopt);
 }
 
+TEST(ConfigSelection, KnowsWhetherANameHoldsALineFeed) {
+  ConfigSelection t;
+  t.Set("a", "a\nvalue");
+  t.Append("b", "b");
+  t.AppendWithoutLineFeed("c", "c");
+  t.Merge();
+  EXPECT_FALSE(t.NamesHoldLineFeeds());
+  t.Set("d\ne", "x");
+  EXPECT_TRUE(t.NamesHoldLineFeeds());
+  ConfigSelection appended;
+  appended.Append("\n", "x");
+  EXPECT_TRUE(appended.NamesHoldLineFeeds());
+  // A list's lines end at line feeds, so its names hold none.
+  EXPECT_FALSE(ReadConfigFrom(
+                   [done = false](char* buf, size_t) mutable -> ssize_t {
+                     if (std::exchange(done, true)) return 0;
+                     memcpy(buf, "a|\nb\n\n|c\n", 10);
+                     return 10;
+                   },
+                   "NAME")
+                   .NamesHoldLineFeeds());
+}
+
 TEST(ConfigSelection, MergeOfAppendedEntriesMatchesSetOneByOne) {
   // Repeats near and far apart, within one batch of merging and across many,
   // merged once at the end and in two goes.

@@ -118,6 +118,9 @@ std::optional<ConfigSelection> FindDirs(std::string_view path) {
   // with a status call, and until one such check succeeds every entry is.
   // Links and entries of unknown type are checked after the listing.
   bool searchable = false;
+  // Whether a path may hold a line feed: then the table looks for one in
+  // each, as it needs to know. Otherwise it is spared the search.
+  bool line_feed = entry.find('\n') != std::string::npos;
   std::vector<std::string_view, BigAllocator<std::string_view>> found;  // in the listing's order
   std::vector<size_t, BigAllocator<size_t>> unsettled;                  // indices into found
   alignas(8) char buf[1 << 16];
@@ -139,7 +142,13 @@ std::optional<ConfigSelection> FindDirs(std::string_view path) {
       }
       if (type != DT_DIR) unsettled.push_back(found.size());
       entry.resize(prefix);
-      entry.append(name, strlen(name) + 1);
+      // The name's length, noticing a line feed on the way.
+      const char* end = strchrnul(name, '\n');
+      if (*end != '\0') {
+        line_feed = true;
+        end += strlen(end);
+      }
+      entry.append(name, end - name + 1);
       found.push_back(table.Copy(entry).substr(0, entry.size() - 1));
     }
   }
@@ -157,7 +166,12 @@ std::optional<ConfigSelection> FindDirs(std::string_view path) {
     if (!is_dir[i]) found[unsettled[i]] = {};
   }
   for (std::string_view path : found) {
-    if (!path.empty()) table.Append(path, path);
+    if (path.empty()) continue;
+    if (line_feed) {
+      table.Append(path, path);
+    } else {
+      table.AppendWithoutLineFeed(path, path);
+    }
   }
   table.Merge();
   return table;

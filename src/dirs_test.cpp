@@ -96,6 +96,21 @@ TEST_F(Scratch, FindDirsListsSubdirectoriesUnderAbsolutePaths) {
   }
 }
 
+TEST_F(Scratch, FindDirsTellsWhetherAPathHoldsALineFeed) {
+  for (const char* d : {"a/plain", "b/plain", "b/line\nfeed", "c\nd/plain"}) {
+    fs::create_directories(root_ + "/" + d);
+  }
+  struct {
+    const char* dir;
+    bool line_feeds;
+  } cases[] = {{"a", false}, {"b", true}, {"c\nd", true}, {"", true}};
+  for (const auto& c : cases) {
+    auto t = FindDirs(root_ + "/" + c.dir);
+    ASSERT_TRUE(t.has_value()) << c.dir;
+    EXPECT_EQ(t->NamesHoldLineFeeds(), c.line_feeds) << c.dir;
+  }
+}
+
 TEST_F(Scratch, FindDirsOfEmptyDirectoryIsAnEmptyTable) {
   auto t = FindDirs(root_);
   ASSERT_TRUE(t.has_value());
