@@ -16,8 +16,8 @@ struct Shell {
   std::string_view ext;
 };
 constexpr Shell kShells[] = {
-    {"es", "es"},    {"rc", "rc"},     {"sh", "sh"},      {"fish", "fish"},
-    {"pwsh", "ps1"}, {"tcsh", "tcsh"}, {"elvish", "elv"}, {"xonsh", "xsh"},
+    {"es", "es"},     {"rc", "rc"},      {"sh", "sh"},     {"fish", "fish"}, {"pwsh", "ps1"},
+    {"tcsh", "tcsh"}, {"elvish", "elv"}, {"xonsh", "xsh"}, {"nu", "nu"},
 };
 
 }  // namespace

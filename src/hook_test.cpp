@@ -22,8 +22,8 @@ TEST(Folder, HoldsTheHookScriptsByteForByte) {
     EXPECT_EQ(bytes.str(), f.data) << f.path;
   }
   EXPECT_EQ(paths, (std::set<std::string>{"hooks/hook.elv", "hooks/hook.es", "hooks/hook.fish",
-                                          "hooks/hook.ps1", "hooks/hook.rc", "hooks/hook.sh",
-                                          "hooks/hook.tcsh", "hooks/hook.xsh"}));
+                                          "hooks/hook.nu", "hooks/hook.ps1", "hooks/hook.rc",
+                                          "hooks/hook.sh", "hooks/hook.tcsh", "hooks/hook.xsh"}));
 }
 
 }  // namespace

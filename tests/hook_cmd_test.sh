@@ -19,7 +19,7 @@ run() {
 # Each row: the words after "hook" (none: the sh hook), the file printed.
 accepted=("sh|hook.sh" "fish|hook.fish" "es|hook.es" "rc|hook.rc"
   "pwsh|hook.ps1" "tcsh|hook.tcsh" "elvish|hook.elv"
-  "xonsh|hook.xsh" "|hook.sh" "sh extra words|hook.sh")
+  "xonsh|hook.xsh" "nu|hook.nu" "|hook.sh" "sh extra words|hook.sh")
 for row in "${accepted[@]}"; do
   read -ra words <<<"${row%|*}"
   file=${row#*|}

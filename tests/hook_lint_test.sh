@@ -4,6 +4,8 @@
 # nothing (rc -n reports a syntax error but still exits 0).
 . "$(dirname "$0")/lib.sh"
 require shellcheck bash dash zsh mksh posh yash ksh busybox fish rc tcsh elvish xonsh
+require_shell nu
+nu=$shell_exe
 H=$SRC/src/hooks
 
 # quiet NAME CMD...: CMD must succeed without a word.
@@ -28,6 +30,7 @@ quiet "tcsh -n, lines joined" tcsh -f -n -c "$(tr '\n' ' ' <"$H/hook.tcsh")"
 quiet "elvish -compileonly" elvish -compileonly "$H/hook.elv"
 # xonsh's own compiler reads the hook as xonsh does, without running it.
 quiet "xonsh compilex" env F="$H/hook.xsh" xonsh --no-rc -c '_ = compilex(open($F).read(), filename=$F)'
+quiet "nu-check" env F="$H/hook.nu" "$nu" -n -c 'nu-check --debug $env.F | ignore'
 # es and pwsh are not in Debian's archive: checked where they are installed.
 es=$(shell_path es)
 if [ -n "$es" ]; then quiet "es -n" "$es" -n "$H/hook.es"; fi
