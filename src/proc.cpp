@@ -144,6 +144,16 @@ std::expected<std::string, ProcError> execWith(std::string_view data,
 
 std::expected<std::string, ProcError> execWith(const InputSource& next,
                                                const std::vector<std::string>& command) {
+  auto output = execRaw(next, command);
+  if (output) {
+    const std::string_view trimmed = TrimSpace(*output);
+    if (trimmed.size() != output->size()) *output = std::string(trimmed);
+  }
+  return output;
+}
+
+std::expected<std::string, ProcError> execRaw(const InputSource& next,
+                                              const std::vector<std::string>& command) {
   auto program = LookPath(command.at(0));
   if (!program) return std::unexpected(program.error());
 
@@ -238,12 +248,12 @@ std::expected<std::string, ProcError> execWith(const InputSource& next,
   }
   if (write_err != 0) return Fail("write", write_err);
   if (read_err != 0) return Fail("read", read_err);
-  return std::string(TrimSpace(output));
+  return output;
 }
 
 std::expected<std::string, ProcError> Fuzz(const InputSource& next) {
   static const std::vector<std::string> kCommand = {"fzf", "-0", "-1"};
-  return execWith(next, kCommand);
+  return execRaw(next, kCommand);
 }
 
 }  // namespace fenk

@@ -18,7 +18,9 @@ struct ProcError {
 // piece stays valid until the next call.
 using InputSource = std::function<std::string_view()>;
 
-// Runs fzf with the options -0 and -1 through execWith, its input taken from `next`.
+// Runs fzf with the options -0 and -1 as execWith does, its input taken from
+// `next`, and gives its output untrimmed: the chosen line as it stands, with
+// its line feed.
 std::expected<std::string, ProcError> Fuzz(const InputSource& next);
 
 // Runs `command` (program, then arguments) as a child with `data` as its
@@ -35,6 +37,10 @@ std::expected<std::string, ProcError> execWith(std::string_view data,
 // As above, the input taken piece by piece from `next` as the child reads it.
 std::expected<std::string, ProcError> execWith(const InputSource& next,
                                                const std::vector<std::string>& command);
+
+// As above, but gives the output untrimmed, as the child wrote it.
+std::expected<std::string, ProcError> execRaw(const InputSource& next,
+                                              const std::vector<std::string>& command);
 
 // The path at which `name` would be run: `name` itself when it holds "/",
 // else the first executable non-directory file of that name in the

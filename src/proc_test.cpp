@@ -123,6 +123,14 @@ TEST(ExecWith, FeedsInputAndTrimsOutput) {
   EXPECT_EQ(*out, "a\nb");
 }
 
+TEST(ExecRaw, GivesTheOutputAsItStands) {
+  setenv("PATH", "/usr/bin:/bin", 1);
+  std::string_view data = " a \xc2\xa0\n\n";
+  auto out = execRaw([&data] { return std::exchange(data, {}); }, {"cat"});
+  ASSERT_TRUE(out.has_value());
+  EXPECT_EQ(*out, " a \xc2\xa0\n\n");
+}
+
 TEST(ExecWith, LargeInputAndOutputDoNotDeadlock) {
   setenv("PATH", "/usr/bin:/bin", 1);
   std::string big(8 << 20, 'x');

@@ -415,7 +415,8 @@ test_browse() {
   ln -s plain "$b/tolink"
   ln -s nothing "$b/broken"
   ln -s file "$b/tofile"
-  local want=("$b/plain" "$b/.hidden" "$b/with blank" "$b/pi|pe" "$b/line" "feed" "$b/tolink" "$b/nested")
+  # A line feed inside a name is shown as the sign U+240A, on one line.
+  local want=("$b/plain" "$b/.hidden" "$b/with blank" "$b/pi|pe" "$b/line"$'\xe2\x90\x8a'"feed" "$b/tolink" "$b/nested")
   finder_prints '' 1
   local row
   # working directory => argument
@@ -432,6 +433,29 @@ test_browse() {
   finder_prints "$b/line"$'\nfeed\n'
   fenk_run "$T" -- b
   check_run "browse: a name with a line feed chosen" 0 "$b/line"$'\nfeed' ""
+
+  # Each subdirectory is one candidate line, and picking that line prints
+  # the real path: a line feed in the name is shown as a sign, white space
+  # at an edge is kept. A name that a shown line would look like keeps its
+  # line, and the shown one gets a number.
+  local n=$T/nl e=$T/edge lf=$'\n' sign=$'\xe2\x90\x8a' nbsp=$'\xc2\xa0'
+  mkdir -p "$n/new${lf}line" "$n/plain" "$e/tail " "$e/tail" "$e/nbsp$nbsp" "$e/x${sign}y" "$e/x${lf}y"
+  finder_prints '' 1
+  fenk_run "$T" -- nl
+  check_input "browse nl: two candidate lines" "$n/new${sign}line" "$n/plain"
+  fenk_run "$T" -- edge
+  check_input "browse edge: candidates" "$e/tail " "$e/tail" "$e/nbsp$nbsp" "$e/x${sign}y" "$e/x${sign}y (2)"
+  # directory => finder output => printed path
+  for row in "nl=>$n/new${sign}line$lf=>$n/new${lf}line" "nl=>$n/plain$lf=>$n/plain" \
+    "edge=>$e/tail $lf=>$e/tail " "edge=>$e/tail$lf=>$e/tail" "edge=>$e/nbsp$nbsp$lf=>$e/nbsp$nbsp" \
+    "edge=> $e/tail $lf=>$e/tail" "edge=>$e/x${sign}y$lf=>$e/x${sign}y" \
+    "edge=>$e/x${sign}y (2)$lf=>$e/x${lf}y"; do
+    local dir=${row%%=>*} out=${row#*=>}
+    out=${out%%=>*}
+    finder_prints "$out"
+    fenk_run "$T" -- "$dir"
+    check_run "browse $dir: the finder prints $(printf %q "$out")" 0 "${row##*=>}" ""
+  done
 
   # ".." is taken by the path's text: after a link, it removes the link's name.
   local c=$T/c
@@ -580,7 +604,7 @@ PL
 }
 
 test_finder_answers() {
-  set_list $'alpha|/v/alpha\nbeta|/v/beta\na b|/v/a b\nx |/v/x-blank\nx|/v/x\nraw|/a b/$HOME/ \nempty|\nzw\xe2\x80\x8b|/v/zw\n\xa0lone|/v/lone\n'
+  set_list $'alpha|/v/alpha\nbeta|/v/beta\na b|/v/a b\nx |/v/x-blank\nx|/v/x\nraw|/a b/$HOME/ \nempty|\nzw\xe2\x80\x8b|/v/zw\n\xa0lone|/v/lone\n lead|/v/lead\ntrail |/v/trail\ntab\t|/v/tab\nnbsp\xc2\xa0|/v/nbsp\n |/v/blank\n'
   local row out status want
   # finder output => its status => printed value
   for row in \
@@ -598,7 +622,17 @@ test_finder_answers() {
     $'zw\xe2\x80\x8b\n=>0=>/v/zw' \
     $'\xa0lone\n=>0=>/v/lone' \
     $'\x85alpha\n=>0=>' \
-    $'x \n=>0=>/v/x' \
+    $'x \n=>0=>/v/x-blank' \
+    $'x\n=>0=>/v/x' \
+    $' x \n=>0=>/v/x' \
+    $'x \n\n=>0=>/v/x' \
+    $' lead\n=>0=>/v/lead' \
+    $'trail \n=>0=>/v/trail' \
+    'trail =>0=>/v/trail' \
+    $'tab\t\n=>0=>/v/tab' \
+    $'nbsp\xc2\xa0\n=>0=>/v/nbsp' \
+    $' \n=>0=>/v/blank' \
+    $'  beta\t\n=>0=>/v/beta' \
     $'a b\n=>0=>/v/a b' \
     $'raw\n=>0=>/a b/$HOME/ ' \
     $'empty\n=>0=>' \

@@ -98,4 +98,15 @@ printf 'only|/p/only\n' >"$H/.config/fenk/list"
 start single "$T" --
 finished single 0 /p/only
 
+# A name that ends in a blank, typed and picked: fzf answers with the line as
+# it stands, and that is the name.
+mkdir -p "$T/trail"
+printf 'trail |%s\nother|/p/other\n' "$T/trail" >"$H/.config/fenk/list"
+start trail "$T" --
+if wait_until trail screen_shows trail '2/2'; then
+  tm send-keys -t trail -l trail
+  wait_until trail screen_shows trail '1/2' && tm send-keys -t trail Enter
+fi
+finished trail 0 "$T/trail"
+
 finish
