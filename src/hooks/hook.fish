@@ -30,3 +30,8 @@ end
 abbr -a -g d dir
 abbr -a -g d. dir .
 abbr -a -g d.. dir ..
+
+# "dir <Tab>" completes directory names alone (and, the hook evaluated
+# again, still once each).
+complete -c dir -e
+complete -c dir -f -a '(__fish_complete_directories (commandline -ct))'

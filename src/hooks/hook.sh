@@ -46,3 +46,14 @@ alias d=dir 'd.=dir .' 'd..=dir ..' 2>/dev/null || true
 # "command" keeps a shell without export -f from treating the failure as
 # fatal; the failure itself is silent.
 command export -f dir _fenk_dir >/dev/null 2>&1 || true
+
+# "dir <Tab>" completes directory names: in bash through complete (d too, as
+# bash completes no alias by what it stands for), in zsh through compdef,
+# which only its completion system defines (so evaluate this hook after
+# compinit). Other shells have neither and skip it.
+if [ -n "${BASH_VERSION-}" ]; then
+  # shellcheck disable=SC3044 # only bash runs this line
+  complete -d dir d 2>/dev/null || true
+elif [ -n "${ZSH_VERSION-}" ]; then
+  eval 'if (( ${+functions[compdef]} )); then compdef _directories dir || true; fi'
+fi
