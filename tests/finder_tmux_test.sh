@@ -43,7 +43,10 @@ start() {
   shift
   {
     printf 'cd %q || exit\n' "$dir"
-    printf '%s env -i HOME=%q PATH=/usr/bin:/bin TERM="$TERM" %q' "$feed" "$H" "$FENK"
+    printf '%s env -i HOME=%q PATH=/usr/bin:/bin TERM="$TERM"' "$feed" "$H"
+    # fzf's default options, where a case sets fzf_opts.
+    [ -z "${fzf_opts:-}" ] || printf ' FZF_DEFAULT_OPTS=%q' "$fzf_opts"
+    printf ' %q' "$FENK"
     [ $# -eq 0 ] || printf ' %q' "$@"
     printf ' >%q\n' "$T/$name.out"
     printf 'echo $? >%q && mv %q %q\n' "$T/$name.tmp" "$T/$name.tmp" "$T/$name.rc"
@@ -92,6 +95,23 @@ if wait_until browse screen_shows browse '3/3'; then
   wait_until browse screen_shows browse '1/3' && tm send-keys -t browse Enter
 fi
 finished browse 0 "$T/tree/two"
+
+# FZF_DEFAULT_OPTS shapes fenk's finder as any other fzf: with --height 40%
+# --reverse it is drawn inline, the query at the top, in 10 of the 20 lines
+# (40% is 8; fzf's least height is 10): the query, the count and 8 of the 20
+# entries, a scroll bar beside them.
+for i in $(seq -w 1 20); do printf 'e%s|/p/e%s\n' "$i" "$i"; done >"$H/.config/fenk/list"
+fzf_opts='--height 40% --reverse'
+start inline "$T" --
+fzf_opts=''
+if wait_until inline screen_shows inline '20/20'; then
+  wait_until inline screen_shows inline '^  e08'
+  check_eq "inline: the finder's lines" $'>\n  20/20\n> e01\n  e02\n  e03\n  e04\n  e05\n  e06\n  e07\n  e08' \
+    "$(tm capture-pane -p -t inline | sed 's/ *[─│]*$//; /^$/d')"
+  tm send-keys -t inline -l e17
+  wait_until inline screen_shows inline '1/20' && tm send-keys -t inline Enter
+fi
+finished inline 0 /p/e17
 
 # A single entry is chosen at once, with no key pressed.
 printf 'only|/p/only\n' >"$H/.config/fenk/list"
