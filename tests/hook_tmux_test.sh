@@ -1,51 +1,151 @@
 #!/usr/bin/env bash
-# An interactive bash in tmux that has evaluated the hook: typing dir opens
-# the real fzf on the list file, a query and Enter pick an entry, and the
-# shell is then in that directory. The alias d does the same.
+# Interactive shells in tmux that have evaluated the hook, with the real fzf:
+# for each shell, typing dir opens fzf on the list file, a query and Enter
+# pick an entry and the shell is then in that directory (the short form d
+# too, where the shell has it); Escape leaves fzf and the shell answers
+# again; dir cfg opens the list file in EDITOR.
 . "$(dirname "$0")/lib.sh"
-require tmux fzf bash
-sock=$T/tmux
-trap 'tmux -S "$sock" kill-server 2>/dev/null; chmod -R u+rwx "$T" 2>/dev/null; rm -rf "$T"' EXIT
+require tmux fzf
+
+tm() { tmux -S "$T/sock" -f /dev/null "$@"; }
+# The tmux server goes first, then the scratch directory as before.
+cleanup=$(trap -p EXIT)
+cleanup=${cleanup#"trap -- "}
+cleanup=${cleanup%" EXIT"}
+eval "cleanup=$cleanup"
+trap 'tm kill-server >/dev/null 2>&1; eval "$cleanup"' EXIT
 
 mkdir -p "$T/bin" "$T/home/.config/fenk" "$T/w/alpha one" "$T/w/beta" "$T/w/gamma"
 ln -s "$FENK" "$T/bin/fenk"
-printf '%s\n' "alpha|$T/w/alpha one" "beta|$T/w/beta" "gamma|$T/w/gamma" \
-  >"$T/home/.config/fenk/list"
+LIST=$T/home/.config/fenk/list
+printf '%s\n' "alpha|$T/w/alpha one" "beta|$T/w/beta" "gamma|$T/w/gamma" >"$LIST"
+# The editor records its arguments, one per line, and succeeds.
+cat >"$T/bin/edrec" <<SH
+#!/bin/sh
+for a; do printf '%s\n' "\$a"; done >$T/edargs.tmp && mv $T/edargs.tmp $T/edargs
+SH
+chmod 755 "$T/bin/edrec"
 
-# screen_has TEXT: waits, for at most ten seconds, until the screen shows TEXT.
-screen_has() {
-  local _
-  for _ in $(seq 100); do
-    tmux -S "$sock" capture-pane -p -t fenk | grep -qF -- "$1" && return 0
-    sleep 0.1
+# Every shell starts in a clean environment, in $T/w, with the prompt
+# "ready$ " and nothing else on its line.
+PROMPT='ready$'
+base_env=(env -i HOME="$T/home" PATH="$T/bin:/usr/bin:/bin" TERM=screen
+  LANG=C.UTF-8 EDITOR=edrec)
+
+# One row per shell. What a row sets:
+#   start   the command that starts the shell interactively with that prompt
+#   setup   the README's setup line
+#   pwdrec  a line that writes the working directory and a line feed into
+#           $T/pwd
+#   shorts  the short forms that pick as dir does
+# A shell this machine cannot have is skipped with the reason; any other
+# missing shell is a missing dependency, as for require.
+row() {
+  exe=$(shell_path "$1")
+  if [ -z "$exe" ]; then
+    case $1 in
+      es)
+        echo "SKIP es: it is in no package archive this machine reaches, and is not installed"
+        return 1 ;;
+      pwsh)
+        if ! command -v dotnet >/dev/null 2>&1; then
+          echo "SKIP pwsh: it installs as a dotnet tool, and dotnet is not on this machine"
+          return 1
+        fi ;;
+    esac
+    if [ "${CI:-}" = true ]; then fail "$1" "the shell is missing"; else
+      echo "SKIP $1: not installed (make test installs it)"
+    fi
+    return 1
+  fi
+  setup='eval "$(fenk hook sh)"' pwdrec="pwd >$T/pwd" shorts=(d)
+  case $1 in
+    bash) start=("${base_env[@]}" PS1='ready$ ' "$exe" --norc --noprofile -i) ;;
+    zsh) start=("${base_env[@]}" PS1='ready$ ' "$exe" -f -i) ;;
+    fish)
+      start=("${base_env[@]}" "$exe" --no-config -i
+        -C 'function fish_prompt; printf "ready\$ "; end')
+      setup='fenk hook fish | source' ;;
+    rc)
+      start=("${base_env[@]}" 'prompt=ready$ ' "$exe" -i)
+      setup='eval ``(){fenk hook rc}' shorts=() ;;
+    es)
+      start=("${base_env[@]}" 'prompt=ready$ ' "$exe" -i)
+      setup="eval \`\` '' {fenk hook es}" shorts=() ;;
+    pwsh)
+      # PSReadLine's predictions would write into the line.
+      start=("${base_env[@]}" "$exe" -NoProfile -NoLogo -NoExit -Command
+        'function prompt { "ready$ " }; Set-PSReadLineOption -PredictionSource None')
+      setup='fenk hook pwsh | Out-String | Invoke-Expression'
+      pwdrec="\$PWD.Path >$T/pwd" ;;
+  esac
+}
+
+# wait_until NAME CMD...: polls CMD until it succeeds, for at most 20 seconds.
+wait_until() {
+  local i
+  for ((i = 0; i < 400; i++)); do
+    "${@:2}" && return 0
+    sleep 0.05
   done
-  fail "screen" "no $(printf '%q' "$1") on it:"$'\n'"$(tmux -S "$sock" capture-pane -p -t fenk)"
+  fail "$1" "timed out waiting for: ${*:2}"$'\n'"$(tm capture-pane -p -t sh 2>&1)"
   return 1
 }
-type_line() { tmux -S "$sock" send-keys -t fenk -l "$1" && tmux -S "$sock" send-keys -t fenk Enter; }
-
-tmux -S "$sock" -f /dev/null new-session -d -s fenk -x 120 -y 30 \
-  env -i HOME="$T/home" PATH="$T/bin:/usr/bin:/bin" TERM=screen LANG=C.UTF-8 \
-  PS1='ready$ ' bash --norc --noprofile -i
-screen_has 'ready$' || finish
-type_line 'eval "$(fenk hook sh)"; cd "$HOME"'
-
-# pick COMMAND QUERY DIR: types COMMAND, waits for fzf, types QUERY and
-# Enter; the shell must then be in DIR.
-pick() {
-  rm -f "$T/pwd"
-  tmux -S "$sock" send-keys -t fenk C-l
-  type_line "$1"
-  screen_has '3/3' || return
-  type_line "$2"
-  # (capture-pane drops the blank at the end of the line.)
-  screen_has "Switching to $3..." || return
-  type_line "pwd >$T/pwd"
-  local _
-  for _ in $(seq 100); do [ -s "$T/pwd" ] && break; sleep 0.1; done
-  check_file "$1, $2: working directory" "$3"$'\n' "$T/pwd"
+# screen_shows ERE: the screen has a line matching ERE.
+screen_shows() { tm capture-pane -p -t sh 2>/dev/null | grep -Eq -- "$1"; }
+# at_prompt: the line that holds the cursor is the prompt alone: the shell
+# waits for a command.
+at_prompt() {
+  local y
+  y=$(tm display -p -t sh '#{cursor_y}') || return
+  [ "$(tm capture-pane -p -t sh -S "$y" -E "$y")" = "$PROMPT" ]
 }
-pick dir beta "$T/w/beta"
-pick d alp "$T/w/alpha one"
+# type_line NAME TEXT: at the prompt, clears the screen (tmux's own, which
+# the shell does not see, so that no earlier prompt is left on it), types
+# TEXT and Enter.
+type_line() {
+  wait_until "$1" at_prompt || return
+  tm send-keys -R -t sh && tm send-keys -t sh -l "$2" && tm send-keys -t sh Enter
+}
+# run_line NAME TEXT: types TEXT and waits for the prompt to come back.
+run_line() { type_line "$@" && wait_until "$1" at_prompt; }
+# in_dir NAME DIR: the shell answers, and its working directory is DIR.
+in_dir() {
+  rm -f "$T/pwd"
+  run_line "$1" "$pwdrec" && wait_until "$1" test -s "$T/pwd" &&
+    check_file "$1: working directory" "$2"$'\n' "$T/pwd"
+}
+# open_fzf NAME COMMAND: types COMMAND; fzf shows the list.
+open_fzf() { type_line "$1" "$2" && wait_until "$1" screen_shows '3/3'; }
+
+# ONLY="SHELL..." runs those rows alone.
+for sh in ${ONLY:-bash zsh fish rc es pwsh}; do
+  row "$sh" || continue
+  tm new-session -d -s sh -x 120 -y 30 -c "$T/w" "${start[@]}"
+  if run_line "$sh: setup" "$setup"; then
+    # A query and Enter pick an entry: the shell is in its directory. dir
+    # picks the one whose path has a blank, d another.
+    for cmd in dir "${shorts[@]}"; do
+      if [ "$cmd" = dir ]; then query=alp want="$T/w/alpha one"; else query=bet want=$T/w/beta; fi
+      open_fzf "$sh: $cmd" "$cmd" || break
+      tm send-keys -t sh -l "$query"
+      wait_until "$sh: $cmd" screen_shows '1/3' && tm send-keys -t sh Enter
+      in_dir "$sh: $cmd, pick by a query" "$want"
+      run_line "$sh: back" "cd $T/w"
+    done
+    # Escape leaves fzf without a pick: the shell answers, where it was.
+    if open_fzf "$sh: dir, Escape" dir; then
+      tm send-keys -t sh Escape
+      in_dir "$sh: dir, Escape" "$T/w"
+    fi
+    # cfg: the editor gets the list file.
+    rm -f "$T/edargs"
+    run_line "$sh: dir cfg" "dir cfg" &&
+      wait_until "$sh: dir cfg" test -e "$T/edargs" &&
+      check_file "$sh: dir cfg: the editor's arguments" "$LIST"$'\n' "$T/edargs"
+    in_dir "$sh: dir cfg" "$T/w"
+  fi
+  tm kill-session -t sh
+done
 
 finish
