@@ -22,12 +22,14 @@ check_eq "version in the footer" "fenk $VERSION" \
 check_eq "date in the footer" "$(sed -n "s/^## $VERSION - //p" "$SRC/CHANGELOG.md")" \
   "$(tail -n1 "$T/page" | awk '{print $3}')"
 for section in NAME SYNOPSIS DESCRIPTION FORMAT "SHELL INTEGRATION" \
-  ENVIRONMENT FILES "EXIT STATUS" EXAMPLES; do
+  ENVIRONMENT FILES "EXIT STATUS" EXAMPLES TROUBLESHOOTING; do
   if grep -qx "$section" "$T/page"; then ok; else fail "section $section" "missing"; fi
 done
 
-# The setup line of each shell and the example of a generated list, as one
-# would copy them from the page or from the README.
+# The setup line of each shell, the start-up files of the other POSIX shells
+# (tests/startup_test.sh runs these lines), the finder's options, the
+# examples of a generated list, and zsh's search path for completions, as
+# one would copy them from the page or from the README.
 lines=(
   'eval "$(fenk hook sh)"'
   'fenk hook fish | source'
@@ -35,6 +37,11 @@ lines=(
   'eval ``(){fenk hook rc}'
   'fenk hook pwsh | Out-String | Invoke-Expression'
   "find ~/src -maxdepth 2 -type d | awk '{print \$0 \"|\" \$0}' | fenk"
+  'export ENV="$HOME/.shrc"'
+  'case $- in *i*) eval "$(fenk hook sh)" ;; esac'
+  "export FZF_DEFAULT_OPTS='--height 40% --reverse'"
+  'find ~/src -maxdepth 2 -type d > ~/.config/fenk/list'
+  'fpath=(/usr/local/share/zsh/vendor-completions $fpath)'
 )
 for l in "${lines[@]}"; do
   if grep -qF -- "$l" "$T/page"; then ok; else fail "man page shows $l" "missing"; fi
