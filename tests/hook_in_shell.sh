@@ -20,6 +20,9 @@ require_shell "$sh"
 #   rec_pre, rec_post   run a command and write its status into $T/st and
 #                the working directory into $T/pwd: rec_pre CMD rec_post
 #   switch       printf format of the message on a change of directory
+#   stack        printf format of the directory stack that pushd then
+#                writes, from the new directory and the one left (none when
+#                empty)
 #   idle         what "nothing chosen" writes (UPTIME stands for what the
 #                stand-in uptime writes), and idle_st its status (UP stands
 #                for uptime's status)
@@ -30,17 +33,20 @@ require_shell "$sh"
 #                abbreviations), d (d alone), or none
 #   predefine    lines that define a dir of the user's own before the hook
 #                (an alias, a function), each tried in a run of its own
+#   piped        printf format of the line that gives dir a list file on
+#                standard input
 # bash expands aliases only where it is interactive: -O expand_aliases
 # stands in for that. Every path written into a script here is made of
 # characters that need no quoting in any of these shells.
-strict_args=() strict_line='' switch='Switching to %s... \n' idle='' idle_st=0
-empty2=none empty2_st=0 shorts=aliases ext=sh setup='eval "$(fenk hook sh)"'
+strict_args=() strict_line='' switch='Switching to %s... \n' stack='' idle=''
+idle_st=0 empty2=none empty2_st=0 shorts=aliases ext=sh piped='dir <%s'
+setup='eval "$(fenk hook sh)"'
 rec_pre='' rec_post="; s=\$?; pwd >$T/pwd; echo \$s >$T/st"
 predefine=("alias dir='echo aliased'" "dir() { echo old; }")
 case $sh in
   bash)
     run=("$shell_exe" --norc --noprofile -O expand_aliases)
-    strict_line='set -euo pipefail' ;;
+    strict_line='set -euo pipefail' stack='%s %s\n' ;;
   zsh)
     run=("$shell_exe" -f)
     strict_line='setopt err_exit no_unset pipe_fail' ;;
@@ -83,6 +89,61 @@ case $sh in
     # A function has no exit status here; 0 stands in for it.
     rec_post="; (Get-Location).Path | Out-File -Encoding utf8NoBOM $T/pwd; '0' | Out-File $T/st"
     switch='' shorts=d empty2=$'notepad\n' predefine=() ;;
+  tcsh)
+    # Without -f, as a user's tcsh: Debian's system start-up file sets a
+    # variable named dir.
+    run=("$shell_exe") ext=tcsh strict_args=(-e)
+    setup='eval "`fenk hook tcsh`"'
+    rec_post="; set s = \$status; pwd >$T/pwd; echo \$s >$T/st"
+    stack='%s %s \n' predefine=("alias dir 'echo aliased'") ;;
+  elvish)
+    # The hook adds its functions to the interactive namespace (eval's own
+    # is thrown away), which a script lacks: repl.elv runs the script as the
+    # interactive shell runs what is typed, each line in the namespace the
+    # lines before left, with an edit:add-var that adds to it from the next
+    # line on. Every failure is an exception; its exit status is recorded.
+    cat >"$T/repl.elv" <<'ELV'
+use str
+var names = [&]
+var added = [&]
+set names['edit:'] = (ns [&add-var~={|name value| set added[$name] = $value }])
+for line [(slurp < $args[0] | str:split "\n" (one))] {
+  eval $line &ns=(ns $names) &on-end={|n|
+    set names = (keys $n | each {|k| put [$k $n[$k]] } | make-map)
+  }
+  for k [(keys $added)] { set names[$k] = $added[$k] }
+  set added = [&]
+}
+ELV
+    run=("$shell_exe" "$T/repl.elv") ext=elv
+    setup='eval (fenk hook elvish | slurp)'
+    rec_pre='var s = 0; try { '
+    rec_post=" } catch e { set s = \$e[reason][exit-status] }; pwd >$T/pwd; echo \$s >$T/st"
+    predefine=("fn dir {|@a| echo old }") ;;
+  xonsh)
+    # A script reads a bare dir as Python's; ![...] runs the command, as the
+    # hook makes a bare dir typed at the prompt do.
+    run=("$shell_exe" --no-rc) ext=xsh
+    setup='execx($(fenk hook xonsh))'
+    strict_line='$RAISE_SUBPROC_ERROR = True'
+    rec_pre='_r = ![' rec_post="]; pwd >$T/pwd; echo @(_r.returncode) >$T/st"
+    stack='%s %s\n' predefine=("aliases['dir'] = 'echo aliased'") ;;
+  nu)
+    # The README's lines: env.nu saves the hook, which the setup line, the
+    # one for config.nu, then reads (source reads a file before the script
+    # runs). The configuration directory is named by XDG_CONFIG_HOME, so
+    # that it stays put when a case changes HOME. Every failure is an error;
+    # its exit status is recorded.
+    mkdir -p "$T/home/.config/nushell"
+    echo 'fenk hook nu | save -f ($nu.default-config-dir | path join fenk.nu)' \
+      >"$T/home/.config/nushell/env.nu"
+    run=(env XDG_CONFIG_HOME="$T/home/.config" "$shell_exe"
+      --env-config "$T/home/.config/nushell/env.nu") ext=nu
+    setup='source ($nu.default-config-dir | path join fenk.nu)'
+    rec_pre='let s = (try { '
+    rec_post="; 0 } catch {|e| \$e.exit_code? | default 1 }); pwd | save -f $T/pwd; \$s | save -f $T/st"
+    piped='open --raw %s | dir'
+    predefine=("alias dir = print aliased" "def dir [] { print old }") ;;
   *) echo "no row for shell $sh" >&2; exit 2 ;;
 esac
 
@@ -112,6 +173,7 @@ entries=(
   "star|$W/st*r"
   "dollar|$W/d\$x \$HOME"
   "quotes|$W/q'u\"o\\"
+  "bang|$W/b!ng"
   "bracket|$W/br[a]"
   "utf8|$W/ünï ✓"
   "dash|-lead"
@@ -167,12 +229,14 @@ result() {
   [ "$sh" = pwsh ] || check_eq "$mode, $1: status" "$4" "$(cat "$T/st" 2>/dev/null)"
 }
 
-# switched PATH: sets msg to what dir writes on its way from $W to PATH.
-# bash's pushd adds the directory stack.
+# switched PATH: sets msg to what dir writes on its way from $W to PATH,
+# the directory stack included where pushd writes it.
 switched() {
   # shellcheck disable=SC2059
   msg=$(printf "$switch" "$1"; echo x) msg=${msg%x}
-  [ "$sh" = bash ] && msg+="$(cd "$W" && cd -- "$1" && pwd) $W"$'\n'
+  # shellcheck disable=SC2059
+  [ -n "$stack" ] && msg+=$(printf "$stack" "$(cd "$W" && cd -- "$1" && pwd)" "$W"; echo x)
+  msg=${msg%x}
   return 0
 }
 
@@ -232,7 +296,8 @@ b" 0
   if [ "$sh" != pwsh ]; then
     printf 'piped|%s\n' "$W/sf" >"$T/piped"
     cancel
-    in_shell -- "dir <$T/piped"
+    # shellcheck disable=SC2059
+    in_shell -- "$(printf "$piped" "$T/piped")"
     check_file "$mode, list on standard input: fzf got its name" "piped" "$T/fz/input"
   fi
 

@@ -4,11 +4,9 @@
 import os as _fenk_os
 import subprocess as _fenk_subprocess
 import sys as _fenk_sys
-from xonsh.tools import uncapturable as _fenk_uncapturable
 from xonsh.tools import unthreadable as _fenk_unthreadable
 
 
-@_fenk_uncapturable
 @_fenk_unthreadable
 def _fenk_dir(args, stdin=None):
     # fenk runs as a plain child of this shell, in its process group: fzf then
