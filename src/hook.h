@@ -15,9 +15,10 @@ struct FolderFile {
 // The hook scripts of src/hooks, compiled in under "hooks/".
 extern const std::span<const FolderFile> folder;
 
-// Writes the hook script for `shell` ("sh", "fish", "es", "rc" or "pwsh") to
-// standard output, unchanged and in one piece. Any other name is a fatal
-// error: "panic: I don't know about SHELL", exit status 2.
+// Writes the hook script for `shell` ("sh", "fish", "es", "rc", "pwsh",
+// "tcsh", "elvish", "xonsh" or "nu") to standard output, unchanged and in one
+// piece. Any other name is a fatal error: "panic: I don't know about SHELL",
+// then a line naming the shells fenk knows; exit status 2.
 void PrintShellHook(std::string_view shell);
 
 }  // namespace fenk
