@@ -78,6 +78,33 @@ row() {
         'function prompt { "ready$ " }; Set-PSReadLineOption -PredictionSource None')
       setup='fenk hook pwsh | Out-String | Invoke-Expression'
       pwdrec="\$PWD.Path >$T/pwd" ;;
+    tcsh)
+      # Without -f: Debian's system start-up file runs first, as for a user.
+      echo "set prompt = 'ready$ '" >"$T/home/.tcshrc"
+      start=("${base_env[@]}" "$exe" -i)
+      setup='eval "`fenk hook tcsh`"' ;;
+    elvish)
+      printf '%s\n' "set edit:prompt = { put 'ready$ ' }" 'set edit:rprompt = { }' \
+        >"$T/elvish.rc"
+      start=("${base_env[@]}" "$exe" -rc "$T/elvish.rc")
+      setup='eval (fenk hook elvish | slurp)' ;;
+    xonsh)
+      # A bare dir at the prompt runs the command, not Python's dir.
+      start=("${base_env[@]}" "$exe" --no-rc -i -D 'PROMPT=ready$ ')
+      setup='execx($(fenk hook xonsh))' ;;
+    nu)
+      # The README's lines in env.nu and config.nu; the setup line typed is
+      # config.nu's again.
+      mkdir -p "$T/home/.config/nushell"
+      echo 'fenk hook nu | save -f ($nu.default-config-dir | path join fenk.nu)' \
+        >"$T/home/.config/nushell/env.nu"
+      printf '%s\n' '$env.config.show_banner = false' \
+        "\$env.PROMPT_COMMAND = {|| 'ready\$ ' }" "\$env.PROMPT_INDICATOR = ''" \
+        "\$env.PROMPT_COMMAND_RIGHT = ''" \
+        'source ($nu.default-config-dir | path join fenk.nu)' >"$T/home/.config/nushell/config.nu"
+      start=("${base_env[@]}" XDG_CONFIG_HOME="$T/home/.config" "$exe")
+      setup='source ($nu.default-config-dir | path join fenk.nu)'
+      pwdrec="\$\"(pwd)\\n\" | save -f $T/pwd" ;;
   esac
 }
 
@@ -119,7 +146,7 @@ in_dir() {
 open_fzf() { type_line "$1" "$2" && wait_until "$1" screen_shows '3/3'; }
 
 # ONLY="SHELL..." runs those rows alone.
-for sh in ${ONLY:-bash zsh fish rc es pwsh}; do
+for sh in ${ONLY:-bash zsh fish rc es pwsh tcsh elvish xonsh nu}; do
   row "$sh" || continue
   tm new-session -d -s sh -x 120 -y 30 -c "$T/w" "${start[@]}"
   if run_line "$sh: setup" "$setup"; then
