@@ -31,6 +31,9 @@ require_shell "$sh"
 #                for the editor's status)
 #   shorts       the short forms: aliases (d, d. and d..), abbr (fish's
 #                abbreviations), d (d alone), or none
+#   refuses      a pattern of the paths that the shell cannot enter: dir
+#                stays, with an error (none when empty)
+#   more_entries entries of the list file for this shell alone
 #   predefine    lines that define a dir of the user's own before the hook
 #                (an alias, a function), each tried in a run of its own
 #   piped        printf format of the line that gives dir a list file on
@@ -84,11 +87,61 @@ case $sh in
     empty2=$'edrec\n' empty2_st=ED shorts=none
     predefine=("fn dir {echo old}") ;;
   pwsh)
+    # $? after a function is true unless it threw, whatever went wrong in
+    # it: the status is $LASTEXITCODE, the last program's that dir ran (fenk
+    # or the editor), and an error that dir writes is seen on standard error.
     run=("$shell_exe" -NoLogo -NoProfile -NonInteractive -File) ext=ps1
     setup='fenk hook pwsh | Out-String | Invoke-Expression'
-    # A function has no exit status here; 0 stands in for it.
-    rec_post="; (Get-Location).Path | Out-File -Encoding utf8NoBOM $T/pwd; '0' | Out-File $T/st"
-    switch='' shorts=d empty2=$'notepad\n' predefine=() ;;
+    strict_line='Set-StrictMode -Version Latest; $ErrorActionPreference = "Stop"; $PSNativeCommandUseErrorActionPreference = $true'
+    rec_post="; \$s = \$LASTEXITCODE; (Get-Location).Path | Out-File -LiteralPath $T/pwd; \$s | Out-File -LiteralPath $T/st"
+    switch='' shorts=d empty2=$'edrec\n' empty2_st=ED refuses='*\\*'
+    predefine=("Set-Alias -Name dir -Value Get-Date -Option AllScope"
+      "function dir { 'old' }")
+    # PowerShell takes "\" for "/": the quotes once more without one. A
+    # carriage return would end a line of a program's output as PowerShell
+    # reads it.
+    more_entries=("quotes-only|$T/w/q'u\"o" "cr|$T/w/c"$'\r'"r")
+    # pwsh takes long to start: unless PWSH_FRESH is set, one pwsh runs
+    # every case, each as -File runs a script, after undoing what the case
+    # before changed (serve.ps1, through pwsh_run below).
+    cat >"$T/serve.ps1" <<'PS1'
+# serve.ps1 REQUESTS REPLIES DIR: runs each script named by a line of the
+# pipe REQUESTS, with the environment in that name followed by ".env"
+# (NUL-separated NAME=VALUE), in DIR, and answers each with a line on the
+# pipe REPLIES. (A variable set empty is unset: .NET holds no empty one. The
+# hook takes an empty EDITOR as an unset one anyway.)
+param($FenkRequests, $FenkReplies, $FenkDir)
+$FenkIn = [IO.StreamReader]::new($FenkRequests)
+$FenkOut = [IO.StreamWriter]::new($FenkReplies)
+$FenkOut.AutoFlush = $true
+$FenkEnv = [Environment]::GetEnvironmentVariables()
+while ($null -ne ($FenkScript = $FenkIn.ReadLine())) {
+    Set-StrictMode -Off
+    $ErrorActionPreference = 'Continue'
+    $PSNativeCommandUseErrorActionPreference = $false
+    Remove-Item Function:dir, Alias:d -Force -ErrorAction Ignore
+    Set-Alias -Name dir -Value Get-ChildItem -Option AllScope -Scope Global -Force
+    foreach ($k in @([Environment]::GetEnvironmentVariables().Keys) + $FenkEnv.Keys) {
+        [Environment]::SetEnvironmentVariable($k, $FenkEnv[$k])
+    }
+    $FenkVars = [IO.File]::ReadAllText("$FenkScript.env").Split([char]0)
+    foreach ($v in $FenkVars -ne '') {
+        $k, $x = $v.Split('=', 2)
+        [Environment]::SetEnvironmentVariable($k, $x)
+    }
+    while ((Get-Location -Stack).Count) { Pop-Location }
+    Set-Location -LiteralPath $FenkDir
+    Remove-Variable LASTEXITCODE -Scope Global -ErrorAction Ignore
+    $Error.Clear()
+    try {
+        . $FenkScript
+    } catch {
+        Write-Error -ErrorRecord $_ -ErrorAction Continue
+    }
+    $FenkOut.WriteLine('done')
+}
+PS1
+    ;;
   tcsh)
     # Without -f, as a user's tcsh: Debian's system start-up file sets a
     # variable named dir.
@@ -180,6 +233,7 @@ entries=(
   "plus|+1"
   "trailing-blank|$W/tb "
 )
+entries+=(${more_entries[@]+"${more_entries[@]}"})
 for e in "${entries[@]}"; do
   v=${e#*|}
   (cd "$W" && mkdir -p -- "$v")
@@ -212,21 +266,56 @@ in_shell() {
   [ -n "$hook" ] && lines+=("$hook")
   rm -f "$T/st" "$T/pwd" "$T/edargs" "$T/fz/input"
   printf '%s\n' "${lines[@]}" "$@" >"$T/script.$ext"
-  (cd "$W" && env -i HOME="$T/home" PATH="$T/bin:$T/fz/bin:/usr/bin:/bin" \
-    FAKE_FZF_DIR="$T/fz" LANG=C.UTF-8 TERM=dumb EDREC_STATUS="$ed_st" \
-    UPTIME_STATUS="$up_st" "${vars[@]}" \
-    "${run[@]}" "${args[@]}" "$T/script.$ext" </dev/null >"$T/out" 2>"$T/err")
+  local envs=(HOME="$T/home" PATH="$T/bin:$T/fz/bin:/usr/bin:/bin"
+    FAKE_FZF_DIR="$T/fz" LANG=C.UTF-8 TERM=dumb EDREC_STATUS="$ed_st"
+    UPTIME_STATUS="$up_st" "${vars[@]}")
+  if [ "$sh" = pwsh ] && [ -z "${PWSH_FRESH:-}" ]; then
+    pwsh_run "${envs[@]}"
+  else
+    (cd "$W" && env -i "${envs[@]}" "${run[@]}" "${args[@]}" "$T/script.$ext" \
+      </dev/null >"$T/out" 2>"$T/err")
+  fi
+}
+
+# pwsh_run VAR=VALUE...: runs $T/script.ps1 as in_shell would, in the one
+# pwsh that serve.ps1 keeps, started on the first call. Its output and
+# errors are what the pwsh wrote meanwhile.
+pwsh_run() {
+  if [ -z "${ps_pid:-}" ]; then
+    rm -f "$T/ps.req" "$T/ps.ack"
+    mkfifo "$T/ps.req" "$T/ps.ack"
+    exec {ps_req}<>"$T/ps.req" {ps_ack}<>"$T/ps.ack"
+    # (The pwsh holds no end of the pipes but its own: it sees the end of
+    # the requests when this script ends.)
+    (exec {ps_req}>&- {ps_ack}>&- && cd "$W" &&
+      exec env -i HOME="$T/home" PATH="$T/bin:/usr/bin:/bin" LANG=C.UTF-8 TERM=dumb \
+        "${run[@]}" "$T/serve.ps1" "$T/ps.req" "$T/ps.ack" "$W" \
+        </dev/null >"$T/ps.out" 2>"$T/ps.err") &
+    ps_pid=$!
+  fi
+  printf '%s\0' "$@" >"$T/script.ps1.env"
+  local o e
+  o=$(stat -c %s "$T/ps.out") e=$(stat -c %s "$T/ps.err")
+  echo "$T/script.ps1" >&"$ps_req"
+  if ! read -r -t 120 -u "$ps_ack" _; then
+    # A pwsh that hangs or has ended: the next case starts another.
+    fail "$mode, pwsh" "no answer within 120 seconds"
+    kill "$ps_pid"
+    exec {ps_req}>&- {ps_ack}>&-
+    ps_pid=
+  fi
+  tail -c +$((o + 1)) "$T/ps.out" >"$T/out"
+  tail -c +$((e + 1)) "$T/ps.err" >"$T/err"
 }
 
 # rec CMD: the line that runs CMD and records its status and directory.
 rec() { printf '%s%s%s' "$rec_pre" "$1" "$rec_post"; }
 
-# result NAME OUT PWD STATUS: checks what the last in_shell left. The status
-# is not checked under pwsh.
+# result NAME OUT PWD STATUS: checks what the last in_shell left.
 result() {
   check_file "$mode, $1: output" "$2" "$T/out"
   check_eq "$mode, $1: working directory" "$3" "$(cat "$T/pwd" 2>/dev/null)"
-  [ "$sh" = pwsh ] || check_eq "$mode, $1: status" "$4" "$(cat "$T/st" 2>/dev/null)"
+  check_eq "$mode, $1: status" "$4" "$(cat "$T/st" 2>/dev/null)"
 }
 
 # switched PATH: sets msg to what dir writes on its way from $W to PATH,
@@ -269,6 +358,17 @@ cases() {
     name=${e%%|*} v=${e#*|}
     answer "$name"
     in_shell -- "$(rec dir)"
+    # shellcheck disable=SC2053
+    if [ -n "${refuses:-}" ] && [[ $v == $refuses ]]; then
+      # Where errors stop the script, it stops there.
+      if [ "$mode" = strict ]; then
+        result "pick $name, refused" "" "" ""
+      else
+        result "pick $name, refused" "" "$W" 0
+      fi
+      if [ -s "$T/err" ]; then ok; else fail "$mode, pick $name, refused" "no error"; fi
+      continue
+    fi
     switched "$v"
     result "pick $name" "$msg" "$(cd "$W" && cd -- "$v" && pwd)" 0
   done
@@ -315,17 +415,18 @@ b" 0
 
   # cfg: the list file opens in the editor, with the editor's status; the
   # working directory stays. EDITOR is a command line that may carry
-  # arguments; vi stands in when it is unset or empty. The PowerShell hook
-  # has notepad. Each row: a label; the environment (";"-separated); what
-  # the editor records (its name, then each argument in brackets,
-  # blank-separated); what notepad records under PowerShell.
+  # arguments; vi stands in when it is unset or empty, and under PowerShell
+  # notepad, where there is one (as here). Each row: a label; the
+  # environment (";"-separated); what the editor records (its name, then
+  # each argument in brackets, blank-separated); what it records under
+  # PowerShell.
   local edit_cases=(
-    "plain|EDITOR=edrec|edrec [$LIST]|notepad [$LIST]"
-    "with an argument|EDITOR=edrec --wait|edrec [--wait] [$LIST]|notepad [$LIST]"
-    "as sh -c|EDITOR=sh -c 'edrec x \"\$1\"' sh|edrec [x] [$LIST]|notepad [$LIST]"
+    "plain|EDITOR=edrec|edrec [$LIST]|edrec [$LIST]"
+    "with an argument|EDITOR=edrec --wait|edrec [--wait] [$LIST]|edrec [--wait] [$LIST]"
+    "as sh -c|EDITOR=sh -c 'edrec x \"\$1\"' sh|edrec [x] [$LIST]|edrec [x] [$LIST]"
     "empty|EDITOR=|vi [$LIST]|notepad [$LIST]"
     "unset||vi [$LIST]|notepad [$LIST]"
-    "on a path with a leading -|EDITOR=edrec;HOME=-h|edrec [./-h/.config/fenk/list]|notepad [-h/.config/fenk/list]"
+    "on a path with a leading -|EDITOR=edrec;HOME=-h|edrec [./-h/.config/fenk/list]|edrec [./-h/.config/fenk/list]"
   )
   mkdir -p "$W/-h/.config/fenk"
   local c label env want pwsh_want vars
@@ -380,6 +481,27 @@ abbr -a -- d.. 'dir ..'" "$(sort "$T/out")" ;;
     check_file "$mode, exported dir in a child bash: output" "Switching to $W/a b... "$'\n' "$T/out"
     check_file "$mode, exported dir in a child bash: its directory" "$W/a b"$'\n' "$T/child"
     check_file "$mode, exported dir in a child bash: silent" "" "$T/err"
+  fi
+
+  # PowerShell: without EDITOR and notepad, vi; a "*" in an argument is not
+  # matched against the files here (a* would name "a b", a directory), and
+  # a leading "~" is the home, as in any program's argument.
+  if [ "$sh" = pwsh ]; then
+    in_shell -- "rm $T/bin/notepad" "$(rec "dir cfg")"
+    ln -s edrec "$T/bin/notepad"
+    result "cfg, neither EDITOR nor notepad" "" "$W" "$ed_st"
+    check_file "$mode, cfg, neither EDITOR nor notepad: editor's arguments" \
+      "vi"$'\n'"[$LIST]"$'\n' "$T/edargs"
+    cancel
+    in_shell -- "$(rec "dir a*")"
+    result "dir a*" "" "$W" 0
+    check_eq "$mode, dir a*: fzf got the list's names" \
+      "$(cut -d'|' -f1 "$LIST" | sort)" "$(sort "$T/fz/input")"
+    in_shell -- "$(rec "dir ~")"
+    result "dir ~" "" "$W" 0
+    if grep -qxF "$T/home/.config" "$T/fz/input"; then ok; else
+      fail "$mode, dir ~" "fzf did not get the home's subdirectories: $(cat "$T/fz/input")"
+    fi
   fi
 }
 

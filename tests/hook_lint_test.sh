@@ -34,9 +34,19 @@ quiet "nu-check" env F="$H/hook.nu" "$nu" -n -c 'nu-check --debug $env.F | ignor
 # es and pwsh are not in Debian's archive: checked where they are installed.
 es=$(shell_path es)
 if [ -n "$es" ]; then quiet "es -n" "$es" -n "$H/hook.es"; fi
-if command -v pwsh >/dev/null 2>&1; then
-  quiet "pwsh parser" pwsh -NoProfile -NonInteractive -Command \
-    '$e = $null; [void][Management.Automation.Language.Parser]::ParseFile($args[0], [ref]$null, [ref]$e); $e' "$H/hook.ps1"
+# PowerShell's parser reads the hook without running it; a machine without
+# dotnet cannot have pwsh.
+pwsh=$(shell_path pwsh)
+if [ -n "$pwsh" ]; then
+  quiet "pwsh parser" env F="$H/hook.ps1" "$pwsh" -NoProfile -NonInteractive -Command \
+    '$e = $null; $null = [Management.Automation.Language.Parser]::ParseFile($env:F, [ref]$null, [ref]$e)
+    $e | ForEach-Object { "line $($_.Extent.StartLineNumber): $($_.Message)" }'
+elif ! command -v dotnet >/dev/null 2>&1; then
+  echo "SKIP pwsh parser: pwsh installs as a dotnet tool, and dotnet is not on this machine"
+elif [ "${CI:-}" = true ]; then
+  fail "pwsh parser" "pwsh is missing"
+else
+  echo "SKIP pwsh parser: pwsh is not installed (make test installs it)"
 fi
 
 finish
