@@ -46,8 +46,9 @@ function dir {
     $target = if ($out.StartsWith('/')) { $out } else { "./$out" }
 
     if ($stat -eq 2) {
-        # EDITOR is a command line, as other tools take it ("code --wait").
-        # Without one: notepad where there is one, else vi.
+        # EDITOR is a command line, as other tools take it ("code --wait"),
+        # read as PowerShell reads one. Without one: notepad where there is
+        # one, else vi.
         $editor = $env:EDITOR
         if (-not $editor) {
             $editor = if (Get-Command notepad -ErrorAction Ignore) { 'notepad' } else { 'vi' }
