@@ -180,6 +180,9 @@ ELV
     setup='execx($(fenk hook xonsh))'
     strict_line='$RAISE_SUBPROC_ERROR = True'
     rec_pre='_r = ![' rec_post="]; pwd >$T/pwd; echo @(_r.returncode) >$T/st"
+    # A pipe into dir: xonsh 0.13 hangs on one into a function that must run
+    # on the main thread.
+    piped='cat %s | dir'
     stack='%s %s\n' predefine=("aliases['dir'] = 'echo aliased'") ;;
   nu)
     # The README's lines: env.nu saves the hook, which the setup line, the

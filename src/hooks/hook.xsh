@@ -3,23 +3,21 @@
 # and otherwise the directory to change to.
 import os as _fenk_os
 import subprocess as _fenk_subprocess
-import sys as _fenk_sys
-from xonsh.tools import unthreadable as _fenk_unthreadable
 
 
-@_fenk_unthreadable
 def _fenk_dir(args, stdin=None):
     # fenk runs as a plain child of this shell, in its process group: fzf then
     # has the terminal, which !(...) would take from it. xonsh's variables
     # reach a child only when passed on. The output is taken as bytes, so
     # that any path survives; its status is an answer, never an error.
+    # (dir runs on a thread of its own: xonsh 0.13 never starts a function
+    # kept to the main thread at the end of a pipe, "cmd | dir".)
     env = ${...}.detype()
     try:
         run = _fenk_subprocess.run(['fenk', *args], stdin=stdin,
                                    stdout=_fenk_subprocess.PIPE, env=env)
     except OSError as e:
-        print(f'xonsh: fenk: {e.strerror}', file=_fenk_sys.stderr)
-        return 0
+        return None, f'xonsh: fenk: {e.strerror}\n', 0
     out = run.stdout
     if not out:
         return 0
@@ -32,13 +30,10 @@ def _fenk_dir(args, stdin=None):
         return _fenk_subprocess.run(
             ['sh', '-c', 'eval "${EDITOR:-vi} \\"\\$1\\""', '_fenk', target],
             env=env).returncode
-    _fenk_sys.stdout.flush()
-    _fenk_sys.stdout.buffer.write(b'Switching to ' + out + b'... \n')
-    _fenk_sys.stdout.flush()
-    stdout, stderr, status = aliases['pushd']([target])
-    print(stdout or '', end='')
-    print(stderr or '', end='', file=_fenk_sys.stderr)
-    return status
+    # What dir writes goes back to xonsh, which writes it where dir's output
+    # goes (bytes that are no UTF-8 as they came).
+    stack, err, status = aliases['pushd']([target])
+    return f'Switching to {_fenk_os.fsdecode(out)}... \n{stack or ""}', err, status
 
 
 aliases['dir'] = _fenk_dir
