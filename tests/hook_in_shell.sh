@@ -411,10 +411,15 @@ b" 0
   result "nothing chosen" "$out" "$W" "${idle_st//UP/$up_st}"
   # fenk gone after the hook was evaluated: the shell says so, and dir goes
   # on as when nothing was chosen.
-  in_shell -- "rm $T/bin/fenk" "$(rec dir)"
-  ln -s "$FENK" "$T/bin/fenk"
-  result "fenk missing" "$out" "$W" "${idle_st//UP/$up_st}"
-  if [ -s "$T/err" ]; then ok; else fail "$mode, fenk missing" "the shell said nothing"; fi
+  # (A fenk installed in /usr/bin or /bin would be found instead.)
+  if PATH=/usr/bin:/bin command -v fenk >/dev/null; then
+    [ "$mode" = plain ] && echo "note: fenk is installed in /usr/bin or /bin: no fenk-missing case" >&2
+  else
+    in_shell -- "rm $T/bin/fenk" "$(rec dir)"
+    ln -s "$FENK" "$T/bin/fenk"
+    result "fenk missing" "$out" "$W" "${idle_st//UP/$up_st}"
+    if [ -s "$T/err" ]; then ok; else fail "$mode, fenk missing" "the shell said nothing"; fi
+  fi
 
   # cfg: the list file opens in the editor, with the editor's status; the
   # working directory stays. EDITOR is a command line that may carry
