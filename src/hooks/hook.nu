@@ -13,6 +13,11 @@ def --env --wrapped dir [...args: string] {
   # standard input.
   let list = $in
   let res = if $list == null { do $run } else { $list | do $run }
+  # A string in nushell is UTF-8: other output comes as binary, a path that
+  # no nushell command can enter.
+  if ($res | describe) == 'binary' {
+    error make {msg: 'dir: fenk printed a path that is not UTF-8, which nushell cannot enter'}
+  }
   let stat = ($res | split row "\n" | last)
   let out = ($res | str replace -r '\n[0-9]*$' '')
   if $out == '' { return }
