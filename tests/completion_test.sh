@@ -140,12 +140,7 @@ check_eq "zsh: compdef for dir" "none: _directories" \
 
 # --- bash and zsh in tmux: keys typed at an interactive shell's prompt,
 # its screen read back.
-tm() { tmux -S "$T/sock" -f /dev/null "$@"; }
-cleanup=$(trap -p EXIT)
-cleanup=${cleanup#"trap -- "}
-cleanup=${cleanup%" EXIT"}
-eval "cleanup=$cleanup"
-trap 'tm kill-server >/dev/null 2>&1; eval "$cleanup"' EXIT
+use_tmux
 
 # screen SESSION: the session's screen, trailing blanks and lines dropped.
 screen() { tm capture-pane -p -t "$1" | sed 's/ *$//' | sed -e :a -e '/^\n*$/{$d;N;ba' -e '}'; }

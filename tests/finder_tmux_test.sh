@@ -5,13 +5,7 @@
 . "$(dirname "$0")/lib.sh"
 require tmux fzf
 
-tm() { tmux -S "$T/sock" -f /dev/null "$@"; }
-# The tmux server goes first, then the scratch directory as before.
-cleanup=$(trap -p EXIT)
-cleanup=${cleanup#"trap -- "}
-cleanup=${cleanup%" EXIT"}
-eval "cleanup=$cleanup"
-trap 'tm kill-server >/dev/null 2>&1; eval "$cleanup"' EXIT
+use_tmux
 
 H=$T/home
 mkdir -p "$H/.config/fenk"

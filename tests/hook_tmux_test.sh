@@ -7,13 +7,7 @@
 . "$(dirname "$0")/lib.sh"
 require tmux fzf
 
-tm() { tmux -S "$T/sock" -f /dev/null "$@"; }
-# The tmux server goes first, then the scratch directory as before.
-cleanup=$(trap -p EXIT)
-cleanup=${cleanup#"trap -- "}
-cleanup=${cleanup%" EXIT"}
-eval "cleanup=$cleanup"
-trap 'tm kill-server >/dev/null 2>&1; eval "$cleanup"' EXIT
+use_tmux
 
 mkdir -p "$T/bin" "$T/home/.config/fenk" "$T/w/alpha one" "$T/w/beta" "$T/w/gamma"
 ln -s "$FENK" "$T/bin/fenk"

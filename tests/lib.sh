@@ -8,7 +8,15 @@ set -u
 # unprivileged user (setpriv) can reach it. Removed on exit.
 T=$(mktemp -d /tmp/fenk-test.XXXXXX)
 chmod 755 "$T"
-trap 'chmod -R u+rwx "$T" 2>/dev/null; rm -rf "$T"' EXIT
+scratch_cleanup='chmod -R u+rwx "$T" 2>/dev/null; rm -rf "$T"'
+trap "$scratch_cleanup" EXIT
+
+# use_tmux: a private tmux server for this test, driven as `tm ARGS...`; on
+# exit it is killed before the scratch directory is removed.
+use_tmux() {
+  tm() { tmux -S "$T/sock" -f /dev/null "$@"; }
+  trap "tm kill-server >/dev/null 2>&1; $scratch_cleanup" EXIT
+}
 
 passed=0
 failed=0
