@@ -38,11 +38,14 @@ require_shell "$sh"
 #                (an alias, a function), each tried in a run of its own
 #   piped        printf format of the line that gives dir a list file on
 #                standard input
+#   cd_fail_st   the status when the change of directory fails: "not 0", or
+#                "any" where a function's failure has no status to read
 # bash expands aliases only where it is interactive: -O expand_aliases
 # stands in for that. Every path written into a script here is made of
 # characters that need no quoting in any of these shells.
 strict_args=() strict_line='' switch='Switching to %s... \n' stack='' idle=''
 idle_st=0 empty2=none empty2_st=0 shorts=aliases ext=sh piped='dir <%s'
+cd_fail_st='not 0'
 setup='eval "$(fenk hook sh)"'
 rec_pre='' rec_post="; s=\$?; pwd >$T/pwd; echo \$s >$T/st"
 predefine=("alias dir='echo aliased'" "dir() { echo old; }")
@@ -79,10 +82,12 @@ case $sh in
     predefine=("fn dir {echo old}") ;;
   es)
     # es has no $status: a command's value is its return value, read with
-    # <={...}. It has no strict options.
+    # <={...}; a failing cd raises an exception instead, caught here as
+    # status 1. It has no strict options.
     run=("$shell_exe") ext=es
     setup="eval \`\` '' {fenk hook es}"
-    rec_pre='let (s = <={' rec_post="}) {pwd >$T/pwd; echo \$s >$T/st}"
+    rec_pre="catch @ e rest {echo \$e \$rest >[1=2]; pwd >$T/pwd; echo 1 >$T/st} {let (s = <={"
+    rec_post="}) {pwd >$T/pwd; echo \$s >$T/st}}"
     switch='Switching to %s\n' idle='How are we doing @UPTIME' idle_st=UP
     empty2=$'edrec\n' empty2_st=ED shorts=none
     predefine=("fn dir {echo old}") ;;
@@ -94,7 +99,7 @@ case $sh in
     setup='fenk hook pwsh | Out-String | Invoke-Expression'
     strict_line='Set-StrictMode -Version Latest; $ErrorActionPreference = "Stop"; $PSNativeCommandUseErrorActionPreference = $true'
     rec_post="; \$s = \$LASTEXITCODE; (Get-Location).Path | Out-File -LiteralPath $T/pwd; \$s | Out-File -LiteralPath $T/st"
-    switch='' shorts=d empty2=$'edrec\n' empty2_st=ED refuses='*\\*'
+    switch='' shorts=d empty2=$'edrec\n' empty2_st=ED refuses='*\\*' cd_fail_st=any
     predefine=("Set-Alias -Name dir -Value Get-Date -Option AllScope"
       "function dir { 'old' }")
     # PowerShell takes "\" for "/": the quotes once more without one. A
@@ -171,7 +176,7 @@ ELV
     run=("$shell_exe" "$T/repl.elv") ext=elv
     setup='eval (fenk hook elvish | slurp)'
     rec_pre='var s = 0; try { '
-    rec_post=" } catch e { set s = \$e[reason][exit-status] }; pwd >$T/pwd; echo \$s >$T/st"
+    rec_post=" } catch e { show \$e >&2; set s = (try { put \$e[reason][exit-status] } catch { put 1 }) }; pwd >$T/pwd; echo \$s >$T/st"
     predefine=("fn dir {|@a| echo old }") ;;
   xonsh)
     # A script reads a bare dir as Python's; ![...] runs the command, as the
@@ -197,7 +202,7 @@ ELV
       --env-config "$T/home/.config/nushell/env.nu") ext=nu
     setup='source ($nu.default-config-dir | path join fenk.nu)'
     rec_pre='let s = (try { '
-    rec_post="; 0 } catch {|e| \$e.exit_code? | default 1 }); pwd | save -f $T/pwd; \$s | save -f $T/st"
+    rec_post="; 0 } catch {|e| print -e \$e.msg; \$e.exit_code? | default 1 }); pwd | save -f $T/pwd; \$s | save -f $T/st"
     piped='open --raw %s | dir'
     predefine=("alias dir = print aliased" "def dir [] { print old }") ;;
   *) echo "no row for shell $sh" >&2; exit 2 ;;
@@ -242,6 +247,8 @@ for e in "${entries[@]}"; do
   (cd "$W" && mkdir -p -- "$v")
   printf '%s\n' "$e" >>"$LIST"
 done
+# One entry whose directory does not exist.
+printf 'gone|%s\n' "$W/gone" >>"$LIST"
 mkdir -p "$W/a b*/in" "$W/a bx" "$W/sf/x" "$W/sf/y" "$W/nl/a
 b"
 
@@ -377,6 +384,23 @@ cases() {
   done
   check_eq "$mode, pick: fzf got the list's names" \
     "$(cut -d'|' -f1 "$LIST" | sort)" "$(sort "$T/fz/input")"
+
+  # The change of directory fails (the path is no directory): the message
+  # is out, the shell stays where it was and says why, and dir fails. (Under
+  # strict options that failure may end the shell, as any failing command's.)
+  if [ "$mode" = plain ]; then
+    answer gone
+    in_shell -- "$(rec dir)"
+    # shellcheck disable=SC2059
+    msg=$(printf "$switch" "$W/gone"; echo x) msg=${msg%x}
+    check_file "$mode, cd fails: output" "$msg" "$T/out"
+    check_eq "$mode, cd fails: working directory" "$W" "$(cat "$T/pwd" 2>/dev/null)"
+    st=$(cat "$T/st" 2>/dev/null)
+    if [ "$cd_fail_st" = any ] || { [ -n "$st" ] && [ "$st" != 0 ]; }; then ok; else
+      fail "$mode, cd fails: status" "got '$st'"
+    fi
+    if [ -s "$T/err" ]; then ok; else fail "$mode, cd fails" "the shell said nothing"; fi
+  fi
 
   # A path with a line feed inside, picked when browsing a directory.
   answer "$W/nl/a
