@@ -10,21 +10,6 @@ use_tmux
 H=$T/home
 mkdir -p "$H/.config/fenk"
 
-# wait_until NAME CMD...: polls CMD until it succeeds, for at most 20 seconds.
-wait_until() {
-  local i
-  for ((i = 0; i < 400; i++)); do
-    "${@:2}" && return 0
-    sleep 0.05
-  done
-  fail "$1" "timed out waiting for: ${*:2}"
-  tm capture-pane -p -t "$1" >&2 2>/dev/null
-  return 1
-}
-
-# screen_shows SESSION ERE: the session's screen has a line matching ERE.
-screen_shows() { tm capture-pane -p -t "$1" 2>/dev/null | grep -Eq -- "$2"; }
-
 # start NAME DIR [STDIN-COMMAND] -- ARG...: runs fenk with ARG in DIR in a new
 # tmux session NAME, with the real fzf from the system's PATH, standard input
 # the terminal or the output of STDIN-COMMAND, and standard error the

@@ -32,21 +32,18 @@ quiet "elvish -compileonly" elvish -compileonly "$H/hook.elv"
 quiet "xonsh compilex" env F="$H/hook.xsh" xonsh --no-rc -c '_ = compilex(open($F).read(), filename=$F)'
 quiet "nu-check" env F="$H/hook.nu" "$nu" -n -c 'nu-check --debug $env.F | ignore'
 # es and pwsh are not in Debian's archive: checked where they are installed.
-es=$(shell_path es)
-if [ -n "$es" ]; then quiet "es -n" "$es" -n "$H/hook.es"; fi
-# PowerShell's parser reads the hook without running it; a machine without
-# dotnet cannot have pwsh.
-pwsh=$(shell_path pwsh)
-if [ -n "$pwsh" ]; then
-  quiet "pwsh parser" env F="$H/hook.ps1" "$pwsh" -NoProfile -NonInteractive -Command \
+# PowerShell's parser reads the hook without running it.
+if find_shell es; then quiet "es -n" "$shell_exe" -n "$H/hook.es"; else
+  echo "SKIP es -n: $why_absent"
+fi
+if find_shell pwsh; then
+  quiet "pwsh parser" env F="$H/hook.ps1" "$shell_exe" -NoProfile -NonInteractive -Command \
     '$e = $null; $null = [Management.Automation.Language.Parser]::ParseFile($env:F, [ref]$null, [ref]$e)
     $e | ForEach-Object { "line $($_.Extent.StartLineNumber): $($_.Message)" }'
-elif ! command -v dotnet >/dev/null 2>&1; then
-  echo "SKIP pwsh parser: pwsh installs as a dotnet tool, and dotnet is not on this machine"
-elif [ "${CI:-}" = true ]; then
+elif [ $? -eq 2 ] && [ "${CI:-}" = true ]; then
   fail "pwsh parser" "pwsh is missing"
 else
-  echo "SKIP pwsh parser: pwsh is not installed (make test installs it)"
+  echo "SKIP pwsh parser: $why_absent"
 fi
 
 finish

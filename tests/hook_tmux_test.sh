@@ -35,23 +35,13 @@ base_env=(env -i HOME="$T/home" PATH="$T/bin:/usr/bin:/bin" TERM=screen
 # A shell this machine cannot have is skipped with the reason; any other
 # missing shell is a missing dependency, as for require.
 row() {
-  exe=$(shell_path "$1")
-  if [ -z "$exe" ]; then
-    case $1 in
-      es)
-        echo "SKIP es: it is in no package archive this machine reaches, and is not installed"
-        return 1 ;;
-      pwsh)
-        if ! command -v dotnet >/dev/null 2>&1; then
-          echo "SKIP pwsh: it installs as a dotnet tool, and dotnet is not on this machine"
-          return 1
-        fi ;;
-    esac
-    if [ "${CI:-}" = true ]; then fail "$1" "the shell is missing"; else
-      echo "SKIP $1: not installed (make test installs it)"
+  find_shell "$1" || {
+    if [ $? -eq 2 ] && [ "${CI:-}" = true ]; then fail "$1" "the shell is missing"; else
+      echo "SKIP $1: $why_absent"
     fi
     return 1
-  fi
+  }
+  exe=$shell_exe
   setup='eval "$(fenk hook sh)"' pwdrec="pwd >$T/pwd" shorts=(d)
   case $1 in
     bash) start=("${base_env[@]}" PS1='ready$ ' "$exe" --norc --noprofile -i) ;;
@@ -102,18 +92,8 @@ row() {
   esac
 }
 
-# wait_until NAME CMD...: polls CMD until it succeeds, for at most 20 seconds.
-wait_until() {
-  local i
-  for ((i = 0; i < 400; i++)); do
-    "${@:2}" && return 0
-    sleep 0.05
-  done
-  fail "$1" "timed out waiting for: ${*:2}"$'\n'"$(tm capture-pane -p -t sh 2>&1)"
-  return 1
-}
-# screen_shows ERE: the screen has a line matching ERE.
-screen_shows() { tm capture-pane -p -t sh 2>/dev/null | grep -Eq -- "$1"; }
+# Every shell runs in the tmux session "sh"; a wait that times out shows it.
+screen=sh
 # at_prompt: the line that holds the cursor is the prompt alone: the shell
 # waits for a command.
 at_prompt() {
@@ -137,7 +117,7 @@ in_dir() {
     check_file "$1: working directory" "$2"$'\n' "$T/pwd"
 }
 # open_fzf NAME COMMAND: types COMMAND; fzf shows the list.
-open_fzf() { type_line "$1" "$2" && wait_until "$1" screen_shows '3/3'; }
+open_fzf() { type_line "$1" "$2" && wait_until "$1" screen_shows sh '3/3'; }
 
 # ONLY="SHELL..." runs those rows alone.
 for sh in ${ONLY:-bash zsh fish rc es pwsh tcsh elvish xonsh nu}; do
@@ -150,7 +130,7 @@ for sh in ${ONLY:-bash zsh fish rc es pwsh tcsh elvish xonsh nu}; do
       if [ "$cmd" = dir ]; then query=alp want="$T/w/alpha one"; else query=bet want=$T/w/beta; fi
       open_fzf "$sh: $cmd" "$cmd" || break
       tm send-keys -t sh -l "$query"
-      wait_until "$sh: $cmd" screen_shows '1/3' && tm send-keys -t sh Enter
+      wait_until "$sh: $cmd" screen_shows sh '1/3' && tm send-keys -t sh Enter
       in_dir "$sh: $cmd, pick by a query" "$want"
       run_line "$sh: back" "cd $T/w"
     done

@@ -18,6 +18,22 @@ use_tmux() {
   trap "tm kill-server >/dev/null 2>&1; $scratch_cleanup" EXIT
 }
 
+# wait_until NAME CMD...: polls CMD until it succeeds, for at most 20 seconds;
+# else fails NAME, showing the screen of the tmux session $screen (by
+# default the one named NAME).
+wait_until() {
+  local i
+  for ((i = 0; i < 400; i++)); do
+    "${@:2}" && return 0
+    sleep 0.05
+  done
+  fail "$1" "timed out waiting for: ${*:2}"$'\n'"$(tm capture-pane -p -t "${screen:-$1}" 2>&1)"
+  return 1
+}
+
+# screen_shows SESSION ERE: the session's screen has a line matching ERE.
+screen_shows() { tm capture-pane -p -t "$1" 2>/dev/null | grep -Eq -- "$2"; }
+
 passed=0
 failed=0
 
@@ -60,14 +76,19 @@ check_run() {
 require() {
   local c
   for c in "$@"; do
-    command -v "$c" >/dev/null 2>&1 && continue
-    if [ "${CI:-}" = true ]; then
-      echo "FAIL: required command $c is missing" >&2
-      exit 1
-    fi
-    echo "SKIP: $c is not installed (make test installs it)" >&2
-    exit 77
+    command -v "$c" >/dev/null 2>&1 || missing "$c"
   done
+}
+
+# missing NAME: ends a test that needs NAME, which is not installed: failed
+# in CI, skipped elsewhere.
+missing() {
+  if [ "${CI:-}" = true ]; then
+    echo "FAIL: required command $1 is missing" >&2
+    exit 1
+  fi
+  echo "SKIP: $1 is not installed (make test installs it)" >&2
+  exit 77
 }
 
 # finish: prints the summary line and exits non-zero when a check failed.
@@ -132,27 +153,35 @@ shell_path() {
   return 0
 }
 
-# require_shell NAME: sets shell_exe to NAME's absolute path. A shell this
-# machine cannot have skips the test with the reason (es: in no archive here;
-# pwsh: no dotnet to install it with); any other missing shell is a missing
-# dependency, as for require.
-require_shell() {
+# find_shell NAME: sets shell_exe to NAME's absolute path and succeeds. Else
+# it sets why_absent to the reason and fails: with 1 where this machine
+# cannot have the shell (es: in no archive here; pwsh: no dotnet to install
+# it with), with 2 where the shell is a missing dependency.
+find_shell() {
   shell_exe=$(shell_path "$1")
   [ -n "$shell_exe" ] && return 0
   case $1 in
     es)
-      echo "SKIP: es is in no package archive this machine reaches, and is not installed" >&2
-      exit 77 ;;
+      why_absent="es is in no package archive this machine reaches, and is not installed"
+      return 1 ;;
     pwsh)
       if ! command -v dotnet >/dev/null 2>&1; then
-        echo "SKIP: pwsh installs as a dotnet tool, and dotnet is not on this machine" >&2
-        exit 77
+        why_absent="pwsh installs as a dotnet tool, and dotnet is not on this machine"
+        return 1
       fi ;;
   esac
-  if [ "${CI:-}" = true ]; then
-    echo "FAIL: required shell $1 is missing" >&2
-    exit 1
+  why_absent="$1 is not installed (make test installs it)"
+  return 2
+}
+
+# require_shell NAME: sets shell_exe to NAME's absolute path. A shell this
+# machine cannot have skips the test with the reason; any other missing
+# shell is a missing dependency, as for require.
+require_shell() {
+  find_shell "$1" && return 0
+  if [ $? -eq 1 ]; then
+    echo "SKIP: $why_absent" >&2
+    exit 77
   fi
-  echo "SKIP: $1 is not installed (make test installs it)" >&2
-  exit 77
+  missing "$1"
 }
