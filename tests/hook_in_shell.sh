@@ -247,6 +247,11 @@ for e in "${entries[@]}"; do
   (cd "$W" && mkdir -p -- "$v")
   printf '%s\n' "$e" >>"$LIST"
 done
+# The programs of /usr/bin and /bin but fzf, for a PATH without it.
+mkdir "$T/nofzf"
+for f in /usr/bin/* /bin/*; do
+  [ "${f##*/}" = fzf ] || ln -sf "$f" "$T/nofzf/"
+done
 # One entry whose directory does not exist.
 printf 'gone|%s\n' "$W/gone" >>"$LIST"
 mkdir -p "$W/a b*/in" "$W/a bx" "$W/sf/x" "$W/sf/y" "$W/nl/a
@@ -444,6 +449,11 @@ b" 0
     result "fenk missing" "$out" "$W" "${idle_st//UP/$up_st}"
     if [ -s "$T/err" ]; then ok; else fail "$mode, fenk missing" "the shell said nothing"; fi
   fi
+  # No fzf anywhere on PATH: fenk offers nothing, and dir goes on as when
+  # nothing was chosen.
+  in_shell PATH="$T/bin:$T/nofzf" -- "$(rec dir)"
+  result "fzf missing" "$out" "$W" "${idle_st//UP/$up_st}"
+  if [ -e "$T/fz/input" ]; then fail "$mode, fzf missing" "a finder ran"; else ok; fi
 
   # cfg: the list file opens in the editor, with the editor's status; the
   # working directory stays. EDITOR is a command line that may carry
