@@ -91,6 +91,40 @@ missing() {
   exit 77
 }
 
+# shown TEXT: TEXT as fenk and the hooks show a name, written out with no
+# line feed: each C0 control as its Control Pictures sign (U+2400 plus the
+# byte), DEL as U+2421, a C1 control in UTF-8 (C2 80 to C2 9F) as U+2426,
+# every other byte as it is.
+shown() {
+  local hex ch out='' i b
+  hex=$(printf '%s' "$1" | od -An -v -tx1 | tr -d ' \n')
+  for ((i = 0; i < ${#hex}; i += 2)); do
+    b=$((16#${hex:i:2}))
+    if ((b < 0x20)); then
+      printf -v ch '%x' $((0x80 + b))
+      printf -v ch "\\xe2\\x90\\x$ch"
+    elif ((b == 0x7f)); then
+      ch=$'\xe2\x90\xa1'
+    elif ((b == 0xc2)) && [[ ${hex:i+2:1} == [89] ]]; then
+      ch=$'\xe2\x90\xa6' i=$((i + 2))
+    else
+      printf -v ch "\\x${hex:i:2}"
+    fi
+    out+=$ch
+  done
+  printf '%s' "$out"
+}
+
+# no_controls NAME FILE: FILE holds no C0 control but line feeds, no DEL and
+# no C1 control in UTF-8.
+no_controls() {
+  if LC_ALL=C grep -q $'[\x01-\x09\x0b-\x1f\x7f]\|\xc2[\x80-\x9f]' "$2"; then
+    fail "$1" "raw control bytes: $(od -An -c "$2" | head -c 600)"
+  else
+    ok
+  fi
+}
+
 # finish: prints the summary line and exits non-zero when a check failed.
 finish() {
   echo "$passed passed, $failed failed"
