@@ -10,6 +10,7 @@
 #include <string>
 
 #include "log.h"
+#include "show.h"
 
 namespace fenk {
 
@@ -229,7 +230,7 @@ ConfigSelection ReadConfigFrom(const std::function<ssize_t(char*, size_t)>& read
       int err = errno;
       // The end of the stream, or a failed read, ends the last line.
       if (len > start) AddLine(table, block + start, len - start);
-      if (n < 0) LogLine("read " + std::string(name) + ": " + Lower(strerror(err)));
+      if (n < 0) LogLine("read " + Shown(name) + ": " + Lower(strerror(err)));
       break;
     }
     len += static_cast<size_t>(n);
@@ -242,8 +243,7 @@ ConfigSelection ReadConfigFrom(const std::function<ssize_t(char*, size_t)>& read
     }
     scan = len;
     if (len - start > kMaxLine) {
-      LogLine("read " + std::string(name) + ": line " + std::to_string(lines + 1) +
-              ": token too long");
+      LogLine("read " + Shown(name) + ": line " + std::to_string(lines + 1) + ": token too long");
       break;
     }
   }

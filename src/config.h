@@ -139,8 +139,8 @@ std::string GetConfigPath();
 // Reads a selection list from descriptor `in` to its end, without closing it.
 // A read error or a line over 65,535 bytes stops the reading: one log line is
 // written, "read NAME: " and the error's text, or "read NAME: line N: token
-// too long" with N counting every line from 1, and the entries before it are
-// kept.
+// too long" with N counting every line from 1 (NAME with its controls shown
+// as signs, see Shown), and the entries before it are kept.
 ConfigSelection ReadConfig(int in, std::string_view name);
 
 // As ReadConfig, reading through `read`, which behaves as read(2) on a buffer:

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "log.h"
+#include "show.h"
 
 namespace fenk {
 
@@ -33,7 +34,7 @@ void PrintShellHook(std::string_view shell) {
     for (const Shell& s : kShells) known.append(s.name).append(", ");
     known.resize(known.size() - 2);
     known.append(" (sh serves bash, zsh and the other POSIX shells)");
-    Fatal("I don't know about " + std::string(shell), known);
+    Fatal("I don't know about " + Shown(shell), known);
   }
   std::string path = "hooks/hook." + std::string(found->ext);
   for (const FolderFile& file : folder) {

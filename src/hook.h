@@ -17,8 +17,9 @@ extern const std::span<const FolderFile> folder;
 
 // Writes the hook script for `shell` ("sh", "fish", "es", "rc", "pwsh",
 // "tcsh", "elvish", "xonsh" or "nu") to standard output, unchanged and in one
-// piece. Any other name is a fatal error: "panic: I don't know about SHELL",
-// then a line naming the shells fenk knows; exit status 2.
+// piece. Any other name is a fatal error: "panic: I don't know about SHELL"
+// (SHELL with its controls shown as signs, see Shown), then a line naming the
+// shells fenk knows; exit status 2.
 void PrintShellHook(std::string_view shell);
 
 }  // namespace fenk

@@ -1,0 +1,42 @@
+#include "show.h"
+
+namespace fenk {
+
+namespace {
+
+// The length of the control that starts at `i`: 1 for a C0 control or DEL,
+// 2 for a C1 control in UTF-8, 0 for none.
+size_t ControlAt(std::string_view s, size_t i) {
+  const auto b = static_cast<unsigned char>(s[i]);
+  if (b < 0x20 || b == 0x7f) return 1;
+  if (b == 0xc2 && i + 1 < s.size() && (static_cast<unsigned char>(s[i + 1]) & 0xe0) == 0x80) {
+    return 2;
+  }
+  return 0;
+}
+
+}  // namespace
+
+std::string Shown(std::string_view bytes) {
+  size_t i = 0;
+  while (i < bytes.size() && ControlAt(bytes, i) == 0) ++i;
+  std::string out(bytes.substr(0, i));
+  if (i == bytes.size()) return out;
+  // Each sign takes three bytes where the control took one or two.
+  out.reserve(bytes.size() + 2 * (bytes.size() - i));
+  while (i < bytes.size()) {
+    const size_t n = ControlAt(bytes, i);
+    if (n == 0) {
+      out.push_back(bytes[i++]);
+      continue;
+    }
+    const auto b = static_cast<unsigned char>(bytes[i]);
+    // U+2400 to U+2426 are E2 90 80 to E2 90 A6 in UTF-8.
+    const unsigned char last = n == 2 ? 0xa6 : b == 0x7f ? 0xa1 : 0x80 + b;
+    out.append("\xe2\x90").push_back(static_cast<char>(last));
+    i += n;
+  }
+  return out;
+}
+
+}  // namespace fenk

@@ -1,0 +1,18 @@
+#ifndef FENK_SHOW_H_
+#define FENK_SHOW_H_
+
+#include <string>
+#include <string_view>
+
+namespace fenk {
+
+// `bytes` as a message shows a path or a name, so that it cannot drive a
+// terminal: each C0 control byte b (0x00-0x1F) as its Control Pictures sign
+// U+2400+b, DEL as U+2421, each C1 control in UTF-8 (C2 80 to C2 9F) as one
+// U+2426; every other byte, invalid UTF-8 included, as it is. Text without
+// such a control comes back unchanged.
+std::string Shown(std::string_view bytes);
+
+}  // namespace fenk
+
+#endif  // FENK_SHOW_H_
