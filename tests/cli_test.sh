@@ -406,6 +406,23 @@ test_list_format() {
   check_log "second line of standard input too long: log line" \
     "read /dev/stdin: line 2: token too long"
   check_input "second line of standard input too long: earlier names" a
+
+  # A HOME whose path holds controls: the log line names the list file with
+  # signs in their place, on one line, and nothing raw reaches the terminal.
+  local home=$T/h$'\e]0;T\a\nx' list
+  list=$home/.config/fenk/list
+  mkdir -p "$home/.config/fenk"
+  for row in "line too long:line 1: token too long" "list file a directory:is a directory"; do
+    name="HOME with controls, ${row%%:*}"
+    rm -rf "$list"
+    if [ "${row%%:*}" = "line too long" ]; then long_line 65536 >"$list"; else mkdir "$list"; fi
+    fenk_run "$W" HOME="$home" --
+    check_eq "$name: exit status" 0 "$rc"
+    check_log "$name: log line" "read $T/h␛]0;T␇␊x/.config/fenk/list: ${row#*:}"
+    no_controls "$name: standard error" "$T/e"
+    check_input "$name: the working directory" "${CWD_DIRS[@]}"
+  done
+  rm -rf "$home"
 }
 
 test_browse() {

@@ -31,23 +31,32 @@ for row in "${accepted[@]}"; do
 done
 
 # A refused name: the fatal error, then one line that lists the names fenk
-# knows, which are the single names of the rows above, each once.
+# knows, which are the single names of the rows above, each once. The name
+# is shown with its controls as signs: nothing in it reaches the terminal
+# raw, and its line feeds start no line.
 known=$(for row in "${accepted[@]}"; do
   read -ra words <<<"${row%|*}"
   [ ${#words[@]} -ne 1 ] || echo "${words[0]}"
 done | sort -u)
 listed='^known shells: (.*) \(sh serves bash, zsh and the other POSIX shells\)$'
-for shell in bash zsh ps1 Fish ""; do
+# Each pair: a refused name, and that name as the message shows it.
+refused=(bash bash zsh zsh ps1 ps1 Fish Fish "" ""
+  $'x\e]0;T\a' 'x␛]0;T␇'
+  $'a\nb\x7f\xc2\x9b31m\xc2\xa0\r' 'a␊b␡␦31m'$'\xc2\xa0''␍')
+for ((i = 0; i < ${#refused[@]}; i += 2)); do
+  shell=${refused[i]}
+  name="hook $(printf %q "$shell")"
   run "$T/cwd" hook "$shell"
-  check_eq "hook '$shell': status" 2 "$st"
-  check_file "hook '$shell': standard output" "" "$T/out"
-  check_eq "hook '$shell': first line of standard error" \
-    "panic: I don't know about $shell" "$(head -n1 "$T/err")"
-  check_eq "hook '$shell': lines of standard error" 2 "$(wc -l <"$T/err")"
+  check_eq "$name: status" 2 "$st"
+  check_file "$name: standard output" "" "$T/out"
+  check_eq "$name: first line of standard error" \
+    "panic: I don't know about ${refused[i + 1]}" "$(head -n1 "$T/err")"
+  check_eq "$name: lines of standard error" 2 "$(wc -l <"$T/err")"
+  no_controls "$name: standard error" "$T/err"
   if [[ $(sed -n 2p "$T/err") =~ $listed ]]; then
-    check_eq "hook '$shell': the names listed" "$known" "$(sed 's/, /\n/g' <<<"${BASH_REMATCH[1]}" | sort)"
+    check_eq "$name: the names listed" "$known" "$(sed 's/, /\n/g' <<<"${BASH_REMATCH[1]}" | sort)"
   else
-    fail "hook '$shell': second line" "$(sed -n 2p "$T/err")"
+    fail "$name: second line" "$(sed -n 2p "$T/err")"
   fi
 done
 
