@@ -36,15 +36,24 @@ require_shell "$sh"
 #   more_entries entries of the list file for this shell alone
 #   predefine    lines that define a dir of the user's own before the hook
 #                (an alias, a function), each tried in a run of its own
-#   piped        printf format of the line that gives dir a list file on
-#                standard input
+#   piped        printf formats of the lines that give dir a list file on
+#                standard input: a redirection and the shell's pipeline
+#   piped_stays  those of them in which dir runs in a child of the shell,
+#                which cannot change the shell's directory: dir must not
+#                claim a change there
+#   cdpath_line  a line that makes the shell look up relative directories
+#                in $T/cdp (CDPATH in the environment does that for the rest)
+#   charset_refuses  yes where the shell cannot hold a name that is not
+#                valid UTF-8: dir refuses it
 #   cd_fail_st   the status when the change of directory fails: "not 0", or
 #                "any" where a function's failure has no status to read
 # bash expands aliases only where it is interactive: -O expand_aliases
 # stands in for that. Every path written into a script here is made of
 # characters that need no quoting in any of these shells.
 strict_args=() strict_line='' switch='Switching to %s... \n' stack='' idle=''
-idle_st=0 empty2=none empty2_st=0 shorts=aliases ext=sh piped='dir <%s'
+idle_st=0 empty2=none empty2_st=0 shorts=aliases ext=sh
+piped=('dir <%s' 'cat %s | dir') piped_stays=('cat %s | dir')
+cdpath_line='' charset_refuses=''
 cd_fail_st='not 0'
 setup='eval "$(fenk hook sh)"'
 rec_pre='' rec_post="; s=\$?; pwd >$T/pwd; echo \$s >$T/st"
@@ -55,10 +64,13 @@ case $sh in
     strict_line='set -euo pipefail' stack='%s %s\n' ;;
   zsh)
     run=("$shell_exe" -f)
-    strict_line='setopt err_exit no_unset pipe_fail' ;;
+    # zsh and ksh run the last command of a pipeline in the shell itself.
+    strict_line='setopt err_exit no_unset pipe_fail' piped_stays=() ;;
   dash | mksh | ksh | yash)
     run=("$shell_exe")
-    strict_line='set -eu' ;;
+    strict_line='set -eu'
+    [ "$sh" = ksh ] && piped_stays=()
+    [ "$sh" = yash ] && charset_refuses=yes ;;
   busybox)
     run=("$shell_exe" sh)
     strict_line='set -eu' ;;
@@ -71,11 +83,13 @@ case $sh in
     setup='fenk hook fish | source'
     rec_post="; set s \$status; pwd >$T/pwd; echo \$s >$T/st"
     switch='Switching to %s\n' idle='How are we doing @ UPTIME' idle_st=UP
-    empty2=$'edrec\n[]\n' empty2_st=ED shorts=abbr
+    empty2=$'edrec\n[]\n' empty2_st=ED shorts=abbr piped_stays=()
     predefine=("function dir; echo old; end") ;;
   rc)
     run=("$shell_exe") ext=rc strict_args=(-e)
     setup='eval ``(){fenk hook rc}'
+    cdpath_line="cdpath = ('' $T/cdp)"
+    piped_stays=('dir <%s' 'cat %s | dir')
     rec_post="; s = \$status; pwd >$T/pwd; echo \$s >$T/st"
     switch='Switching to %s\n' idle='How are we doing @UPTIME' idle_st=UP
     empty2=$'edrec\n' empty2_st=ED shorts=none
@@ -86,6 +100,8 @@ case $sh in
     # status 1. It has no strict options.
     run=("$shell_exe") ext=es
     setup="eval \`\` '' {fenk hook es}"
+    cdpath_line="cdpath = '' $T/cdp"
+    piped_stays=('dir <%s' 'cat %s | dir')
     rec_pre="catch @ e rest {echo \$e \$rest >[1=2]; pwd >$T/pwd; echo 1 >$T/st} {let (s = <={"
     rec_post="}) {pwd >$T/pwd; echo \$s >$T/st}}"
     switch='Switching to %s\n' idle='How are we doing @UPTIME' idle_st=UP
@@ -100,6 +116,7 @@ case $sh in
     strict_line='Set-StrictMode -Version Latest; $ErrorActionPreference = "Stop"; $PSNativeCommandUseErrorActionPreference = $true'
     rec_post="; \$s = \$LASTEXITCODE; (Get-Location).Path | Out-File -LiteralPath $T/pwd; \$s | Out-File -LiteralPath $T/st"
     switch='' shorts=d empty2=$'edrec\n' empty2_st=ED refuses='*\\*' cd_fail_st=any
+    piped=('Get-Content -LiteralPath %s | dir') piped_stays=() charset_refuses=yes
     predefine=("Set-Alias -Name dir -Value Get-Date -Option AllScope"
       "function dir { 'old' }")
     # PowerShell takes "\" for "/": the quotes once more without one. A
@@ -152,6 +169,7 @@ PS1
     # variable named dir.
     run=("$shell_exe") ext=tcsh strict_args=(-e)
     setup='eval "`fenk hook tcsh`"'
+    cdpath_line="set cdpath = ($T/cdp)"
     rec_post="; set s = \$status; pwd >$T/pwd; echo \$s >$T/st"
     stack='%s %s \n' predefine=("alias dir 'echo aliased'") ;;
   elvish)
@@ -174,7 +192,7 @@ for line [(slurp < $args[0] | str:split "\n" (one))] {
 }
 ELV
     run=("$shell_exe" "$T/repl.elv") ext=elv
-    setup='eval (fenk hook elvish | slurp)'
+    setup='eval (fenk hook elvish | slurp)' piped_stays=()
     rec_pre='var s = 0; try { '
     rec_post=" } catch e { show \$e >&2; set s = (try { put \$e[reason][exit-status] } catch { put 1 }) }; pwd >$T/pwd; echo \$s >$T/st"
     predefine=("fn dir {|@a| echo old }") ;;
@@ -187,7 +205,7 @@ ELV
     rec_pre='_r = ![' rec_post="]; pwd >$T/pwd; echo @(_r.returncode) >$T/st"
     # A pipe into dir: xonsh 0.13 hangs on one into a function that must run
     # on the main thread.
-    piped='cat %s | dir'
+    piped=('dir <%s' 'cat %s | dir') piped_stays=()
     stack='%s %s\n' predefine=("aliases['dir'] = 'echo aliased'") ;;
   nu)
     # The README's lines: env.nu saves the hook, which the setup line, the
@@ -203,7 +221,7 @@ ELV
     setup='source ($nu.default-config-dir | path join fenk.nu)'
     rec_pre='let s = (try { '
     rec_post="; 0 } catch {|e| print -e \$e.msg; \$e.exit_code? | default 1 }); pwd | save -f $T/pwd; \$s | save -f $T/st"
-    piped='open --raw %s | dir'
+    piped=('open --raw %s | dir') piped_stays=() charset_refuses=yes
     predefine=("alias dir = print aliased" "def dir [] { print old }") ;;
   *) echo "no row for shell $sh" >&2; exit 2 ;;
 esac
@@ -218,6 +236,8 @@ fake_fzf "$T/fz"
 cat >"$T/bin/edrec" <<SH
 #!/bin/sh
 { printf '%s\n' "\${0##*/}"; for a; do printf '[%s]\n' "\$a"; done; } >$T/edargs
+# With EDREC_SAVE set it saves its last argument, as an editor saves a file.
+if [ -n "\${EDREC_SAVE-}" ]; then for a; do :; done; echo saved >"\$a"; fi
 exit \${EDREC_STATUS:-7}
 SH
 printf '#!/bin/sh\necho " 12:00:00 up 1 day"\nexit ${UPTIME_STATUS:-3}\n' >"$T/bin/uptime"
@@ -240,6 +260,7 @@ entries=(
   "dash|-lead"
   "plus|+1"
   "trailing-blank|$W/tb "
+  "gammarel|gamma"
 )
 entries+=(${more_entries[@]+"${more_entries[@]}"})
 for e in "${entries[@]}"; do
@@ -252,14 +273,29 @@ mkdir "$T/nofzf"
 for f in /usr/bin/* /bin/*; do
   [ "${f##*/}" = fzf ] || ln -sf "$f" "$T/nofzf/"
 done
-# One entry whose directory does not exist.
-printf 'gone|%s\n' "$W/gone" >>"$LIST"
+# The same, without uptime.
+mkdir "$T/noup"
+for f in /usr/bin/* /bin/*; do
+  [ "${f##*/}" = uptime ] || ln -sf "$f" "$T/noup/"
+done
+# Entries whose directories do not exist, one with control bytes.
+HOSTILE=$'o\e]0;PWNED\a c\e[7;77m b\a u\xc2\x9b33m d\x7f'
+printf '%s\n' "gone|$W/gone" "hgone|$W/gone $HOSTILE" >>"$LIST"
 mkdir -p "$W/a b*/in" "$W/a bx" "$W/sf/x" "$W/sf/y" "$W/nl/a
-b"
+b" "$W/enl/x
+" "$T/cdp/gamma" "$W/h/$HOSTILE" "$W/h/plain" "$W/inv/x" "$W/"$'inv/x\xffy' \
+  "$W/"$'inv/x\xef\xbf\xbdy'
 
-# answer NAME: the stand-in fzf picks NAME; cancel: it is left without a pick.
-answer() { printf '%s\n' "$1" >"$T/fz/out"; rm -f "$T/fz/status"; }
-cancel() { rm -f "$T/fz/out"; echo 1 >"$T/fz/status"; }
+# answer NAME...: the stand-in fzf picks NAME (the first NAME the first
+# time it runs, and so on); cancel: it is left without a pick.
+answer() {
+  rm -f "$T/fz/status" "$T/fz/answer" "$T/fz/out"
+  if [ $# -eq 1 ]; then printf '%s\n' "$1" >"$T/fz/out"; return; fi
+  printf '%s\n' "$@" >"$T/fz/queue"
+  # shellcheck disable=SC2016
+  echo 'sed -n 1p "$d/queue"; sed -i 1d "$d/queue"' >"$T/fz/answer"
+}
+cancel() { rm -f "$T/fz/out" "$T/fz/answer"; echo 1 >"$T/fz/status"; }
 
 # in_shell [VAR=VALUE...] -- LINE...: runs the LINEs in the shell, in $W,
 # after evaluating the hook unless NOHOOK=1 is among the VARs; in the strict
@@ -333,14 +369,22 @@ result() {
   check_eq "$mode, $1: status" "$4" "$(cat "$T/st" 2>/dev/null)"
 }
 
-# switched PATH: sets msg to what dir writes on its way from $W to PATH,
-# the directory stack included where pushd writes it.
+# switched PATH [EARLIER...]: sets msg to what dir writes on its way from
+# $W (or from the EARLIER directories it went to, the last first) to PATH,
+# the directory stack included where pushd writes it; names with control
+# bytes shown as signs.
 switched() {
   # shellcheck disable=SC2059
-  msg=$(printf "$switch" "$1"; echo x) msg=${msg%x}
-  # shellcheck disable=SC2059
-  [ -n "$stack" ] && msg+=$(printf "$stack" "$(cd "$W" && cd -- "$1" && pwd)" "$W"; echo x)
-  msg=${msg%x}
+  msg=$(printf "$switch" "$(shown "$1")"; echo x) msg=${msg%x}
+  if [ -n "$stack" ]; then
+    # The stack's format, "%s SEP%s END": its entries joined by SEP, then END.
+    local sep=${stack#%s} end=${stack##*%s} d line
+    sep=${sep%%%s*}
+    line=$(shown "$(cd "$W" && cd -- "$1" && pwd; echo x)") line=${line%␊x}
+    for d in "${@:2}" "$W"; do line+=$sep$(shown "$d"); done
+    # shellcheck disable=SC2059
+    msg+=$line$(printf "$end"; echo x) msg=${msg%x}
+  fi
   return 0
 }
 
@@ -407,7 +451,9 @@ cases() {
     if [ -s "$T/err" ]; then ok; else fail "$mode, cd fails" "the shell said nothing"; fi
   fi
 
-  # A path with a line feed inside, picked when browsing a directory.
+  # A path with a line feed inside, picked when browsing a directory, and
+  # one that ends in a line feed: the line feed is part of the path (no
+  # directory of that name without it exists).
   answer "$W/nl/a
 b"
   in_shell -- "$(rec "dir nl")"
@@ -415,23 +461,120 @@ b"
 b"
   result "pick with a line feed" "$msg" "$W/nl/a
 b" 0
+  answer "$W/enl/x
+"
+  in_shell -- "$(rec "dir enl")"
+  switched "$W/enl/x
+"
+  result "pick ending in a line feed" "$msg" "$W/enl/x" 0
+
+  # A relative entry is relative to where the user stands: no CDPATH leads
+  # it elsewhere. The message shows it as the list has it.
+  answer gammarel
+  in_shell CDPATH="$T/cdp" -- ${cdpath_line:+"$cdpath_line"} "$(rec dir)"
+  switched gamma
+  result "relative entry under CDPATH" "$msg" "$W/gamma" 0
+
+  # A directory whose name holds control sequences (a window title, a
+  # colour, a bell, a C1 CSI, a DEL) is entered exactly, then left for a
+  # plain one: no control byte but line feeds reaches the output, and the
+  # names show as signs, in the stack print too. One that cannot be entered
+  # is reported the same way.
+  answer "$W/h/$HOSTILE" "$W/h/plain"
+  in_shell -- "$(rec "dir $W/h")" "cp $T/pwd $T/pwd1" "$(rec "dir $W/h")"
+  # shellcheck disable=SC2053
+  if [ -n "${refuses:-}" ] && [[ "$W/h/$HOSTILE" == $refuses ]]; then
+    if [ "$mode" = plain ]; then
+      switched "$W/h/plain"
+      check_file "$mode, hostile name refused: output" "$msg" "$T/out"
+      check_eq "$mode, hostile name refused: working directory" "$W" "$(cat "$T/pwd1")"
+      if [ -s "$T/err" ]; then ok; else fail "$mode, hostile name refused" "no error"; fi
+    fi
+  else
+    switched "$W/h/$HOSTILE"
+    local first=$msg
+    switched "$W/h/plain" "$W/h/$HOSTILE"
+    check_file "$mode, hostile name: output" "$first$msg" "$T/out"
+    check_eq "$mode, hostile name: entered exactly" "$W/h/$HOSTILE" "$(cat "$T/pwd1" 2>/dev/null)"
+    result "hostile name, then a plain one" "$first$msg" "$W/h/plain" 0
+  fi
+  no_controls "$mode, hostile name: output" "$T/out"
+  no_controls "$mode, hostile name: errors" "$T/err"
+  if [ "$mode" = plain ]; then
+    answer hgone
+    in_shell -- "$(rec dir)"
+    # shellcheck disable=SC2059
+    msg=$(printf "$switch" "$(shown "$W/gone $HOSTILE")"; echo x) msg=${msg%x}
+    check_file "$mode, hostile name, cd fails: output" "$msg" "$T/out"
+    check_eq "$mode, hostile name, cd fails: working directory" "$W" "$(cat "$T/pwd" 2>/dev/null)"
+    st=$(cat "$T/st" 2>/dev/null)
+    if [ "$cd_fail_st" = any ] || { [ -n "$st" ] && [ "$st" != 0 ]; }; then ok; else
+      fail "$mode, hostile name, cd fails: status" "got '$st'"
+    fi
+    if [ -s "$T/err" ]; then ok; else fail "$mode, hostile name, cd fails" "the shell said nothing"; fi
+    no_controls "$mode, hostile name, cd fails: output" "$T/out"
+    no_controls "$mode, hostile name, cd fails: errors" "$T/err"
+  fi
+
+  # A name that is not valid UTF-8 (0xFF), beside a sibling that its valid
+  # part names: entered exactly, or, where the shell cannot hold it,
+  # refused, never the sibling. The sibling and a name holding a real
+  # U+FFFD are entered.
+  local bad=$W/inv/x$'\xff'y
+  answer "$bad"
+  in_shell -- "$(rec "dir inv")"
+  if [ "$charset_refuses" = yes ]; then
+    if [ "$mode" = plain ] || [ -e "$T/pwd" ]; then
+      check_eq "$mode, not UTF-8, refused: working directory" "$W" "$(cat "$T/pwd" 2>/dev/null)"
+    fi
+    if [ "$mode" = plain ]; then
+      st=$(cat "$T/st" 2>/dev/null)
+      if [ "$cd_fail_st" = any ] || { [ -n "$st" ] && [ "$st" != 0 ]; }; then ok; else
+        fail "$mode, not UTF-8, refused: status" "got '$st'"
+      fi
+    fi
+    if grep -q 'Switching to' "$T/out"; then fail "$mode, not UTF-8, refused" "dir claims a change"; else ok; fi
+    if [ -s "$T/err" ]; then ok; else fail "$mode, not UTF-8, refused" "no error"; fi
+  else
+    switched "$bad"
+    result "not UTF-8" "$msg" "$bad" 0
+  fi
+  for v in "$W/inv/x" "$W/inv/x"$'\xef\xbf\xbd'y; do
+    answer "$v"
+    in_shell -- "$(rec "dir inv")"
+    switched "$v"
+    result "pick $v" "$msg" "$v" 0
+  done
 
   # An argument with a blank and a "*" reaches fenk as one word: it browses
-  # that directory. A list on standard input reaches fenk too (rc runs a
-  # function with a redirection in a subshell, so only what fzf got is
-  # checked).
+  # that directory.
   answer "$W/a b*/in"
   in_shell -- "$(rec "dir 'a b*'")"
   switched "$W/a b*/in"
   result "argument kept whole" "$msg" "$W/a b*/in" 0
   check_file "$mode, argument kept whole: fzf got its subdirectory" "$W/a b*/in" "$T/fz/input"
-  if [ "$sh" != pwsh ]; then
-    printf 'piped|%s\n' "$W/sf" >"$T/piped"
-    cancel
+
+  # A list on standard input, redirected and through the shell's pipeline:
+  # fenk offers it, and dir changes to the pick, except where the shell runs
+  # dir in a child: there dir claims no change, and the shell goes on.
+  printf 'piped|%s\n' "$W/sf/x" >"$T/piped"
+  local form line
+  for form in "${piped[@]}"; do
     # shellcheck disable=SC2059
-    in_shell -- "$(printf "$piped" "$T/piped")"
-    check_file "$mode, list on standard input: fzf got its name" "piped" "$T/fz/input"
-  fi
+    line=$(printf "$form" "$T/piped")
+    answer piped
+    in_shell -- "$(rec "$line")"
+    check_file "$mode, $line: fzf got its name" "piped" "$T/fz/input"
+    if [[ " ${piped_stays[*]-} " == *" $form "* ]]; then
+      if [ "$mode" = plain ] || [ -e "$T/pwd" ]; then
+        check_eq "$mode, $line: working directory" "$W" "$(cat "$T/pwd" 2>/dev/null)"
+      fi
+      if grep -q 'Switching to' "$T/out"; then fail "$mode, $line" "dir claims a change"; else ok; fi
+    else
+      switched "$W/sf/x"
+      result "$line" "$msg" "$W/sf/x" 0
+    fi
+  done
 
   # Nothing chosen: the row says what dir writes, and its status.
   local out=${idle//UPTIME/ 12:00:00 up 1 day$'\n'}
@@ -454,6 +597,22 @@ b" 0
   in_shell PATH="$T/bin:$T/nofzf" -- "$(rec dir)"
   result "fzf missing" "$out" "$W" "${idle_st//UP/$up_st}"
   if [ -e "$T/fz/input" ]; then fail "$mode, fzf missing" "a finder ran"; else ok; fi
+  # No uptime on PATH (a slim container): where dir runs it when nothing was
+  # chosen, the line is written without it, and dir succeeds.
+  if [ -n "$idle" ]; then
+    ln -sf "$FENK" "$T/noup/fenk"
+    cancel
+    in_shell PATH="$T/fz/bin:$T/noup" -- "$(rec dir)"
+    result "nothing chosen, no uptime" "${idle//UPTIME/$'\n'}" "$W" 0
+  fi
+
+  # cfg on first use, with no folder for the list file yet: dir makes the
+  # folder (not the file), so that the editor can save it.
+  rm -rf "$T/fresh"
+  mkdir "$T/fresh"
+  in_shell HOME="$T/fresh" EDITOR=edrec EDREC_SAVE=1 -- "$(rec "dir cfg")"
+  result "cfg, no folder for the list" "" "$W" "$ed_st"
+  check_file "$mode, cfg, no folder for the list: saved" "saved"$'\n' "$T/fresh/.config/fenk/list"
 
   # cfg: the list file opens in the editor, with the editor's status; the
   # working directory stays. EDITOR is a command line that may carry
@@ -514,15 +673,29 @@ abbr -a -- d. 'dir .'
 abbr -a -- d.. 'dir ..'" "$(sort "$T/out")" ;;
   esac
 
-  # bash exports dir: a child bash runs the exported copy on its own.
+  # bash exports dir: an interactive child bash runs the exported copy on
+  # its own; a script, or bash -c, runs the dir program as if no function
+  # were defined: the same output and status.
   if [ "$sh" = bash ]; then
     local child=(bash --norc --noprofile)
     [ "$mode" = strict ] && child+=(-euo pipefail)
     answer blank
-    in_shell -- "${child[*]} -c 'dir; pwd >$T/child'" "$(rec true)"
-    check_file "$mode, exported dir in a child bash: output" "Switching to $W/a b... "$'\n' "$T/out"
-    check_file "$mode, exported dir in a child bash: its directory" "$W/a b"$'\n' "$T/child"
-    check_file "$mode, exported dir in a child bash: silent" "" "$T/err"
+    in_shell -- "${child[*]} -i -c 'dir; pwd >$T/child' 2>/dev/null" "$(rec true)"
+    check_file "$mode, exported dir in an interactive child bash: output" "Switching to $W/a b... "$'\n' "$T/out"
+    check_file "$mode, exported dir in an interactive child bash: its directory" "$W/a b"$'\n' "$T/child"
+    printf '#!/bin/bash\ndir "$@"\necho "status $?"\n' >"$T/lsdir"
+    chmod 755 "$T/lsdir"
+    local ls_line="$T/lsdir -a sf none >$T/child 2>&1; ${child[*]} -c 'dir sf' >>$T/child 2>&1"
+    in_shell NOHOOK=1 -- "$ls_line"
+    mv "$T/child" "$T/child.want"
+    if grep -q "status 2" "$T/child.want"; then ok; else
+      fail "$mode, the dir program" "did not run: $(cat "$T/child.want")"
+    fi
+    in_shell -- "$ls_line" "$(rec true)"
+    local want
+    want=$(cat "$T/child.want"; echo x)
+    check_file "$mode, a bash script runs the dir program" "${want%x}" "$T/child"
+    check_file "$mode, a bash script runs the dir program: fzf did not run" "" "$T/fz/input"
   fi
 
   # PowerShell: without EDITOR and notepad, vi; a "*" in an argument is not
