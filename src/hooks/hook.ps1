@@ -1,44 +1,114 @@
 # fenk's hook for PowerShell: defines dir and its alias d.
 # fenk prints a file to edit with status 2, nothing when nothing was chosen,
-# and otherwise the directory to change to.
+# and otherwise the directory to change to: bytes, with no line break of its
+# own.
+#
+# Evaluating the hook calls no cmdlet: the first call of one loads its
+# module, which would add a quarter of a second to the shell's start.
 
 # The built-in alias dir would hide the function; it is gone already when the
 # hook is evaluated a second time.
-Remove-Alias -Name dir -Force -ErrorAction Ignore
+if ($ExecutionContext.SessionState.InvokeProvider.Item.Exists('Alias:\dir', $true, $true)) {
+    $ExecutionContext.SessionState.InvokeProvider.Item.Remove([string[]]'Alias:\dir', $false, $true, $true)
+}
 
 function dir {
-    # Every argument reaches a program as it is, whatever the user prefers.
+    # Every argument reaches the editor as it is, whatever the user prefers.
     $PSNativeCommandArgumentPassing = 'Standard'
 
-    # PowerShell expands "*", "?" and "[" in a program's argument against the
-    # files here unless the argument stands in quotes, even one taken from a
-    # variable: each one is passed as "$($argv[i])", unchanged. A leading "~"
-    # is the home, as PowerShell reads it in any program's argument.
-    $argv = @(foreach ($a in $args) {
-            $a = "$a"
-            if ($a -eq '~' -or $a.StartsWith('~/')) { $HOME + $a.Substring(1) } else { $a }
-        })
-    # fenk's status 2 is an answer, never an error.
-    $run = 'param($argv, $file) $PSNativeCommandUseErrorActionPreference = $false; fenk'
-    for ($i = 0; $i -lt $argv.Count; $i++) { $run += ' "$($argv[{0}])"' -f $i }
-    $run += ' > $file'
+    # fenk is started here rather than by PowerShell, which would match "*",
+    # "?" and "[" in its arguments against the files here, even in one taken
+    # from a variable, and would cut its output into lines, at carriage
+    # returns too. A leading "~" is the home, as PowerShell reads it in any
+    # program's argument. fenk is looked up as PowerShell looks up a
+    # program, never in the current folder.
+    $here = $ExecutionContext.SessionState.Path.CurrentFileSystemLocation.ProviderPath
+    $run = [Diagnostics.ProcessStartInfo]::new()
+    foreach ($a in $args) {
+        $a = "$a"
+        if ($a -eq '~' -or $a.StartsWith('~/')) { $a = $HOME + $a.Substring(1) }
+        $run.ArgumentList.Add($a)
+    }
+    $run.WorkingDirectory = $here
+    $run.UseShellExecute = $false
+    $run.RedirectStandardOutput = $true
+    # Lines piped into dir are fenk's standard input, each ending in a line
+    # feed (bytes as they come); else fenk has the shell's.
+    $piped = $MyInvocation.ExpectingInput
+    $run.RedirectStandardInput = $piped
 
-    # The output goes through a file, byte for byte: captured in a variable it
-    # would be cut into lines at carriage returns too, which a path may hold.
     # A fenk that cannot be run is reported, even where errors stop the
-    # user's commands, and dir goes on as when nothing was chosen.
+    # user's commands, and dir goes on as when nothing was chosen. fenk's
+    # status 2 is an answer, never an error.
+    $global:LASTEXITCODE = 0
     $stat = 0
-    $out = ''
-    $file = New-TemporaryFile
+    $bytes = [byte[]]@()
+    $fenk = $ExecutionContext.InvokeCommand.GetCommand('fenk', 'Application')
+    if (-not $fenk) {
+        $e = [Management.Automation.CommandNotFoundException]::new(
+            "The term 'fenk' is not recognized as a name of a cmdlet, function, script file, or executable program. Check the spelling of the name, or if a path was included, verify that the path is correct and try again.")
+        $e = [Management.Automation.ErrorRecord]::new($e, 'CommandNotFoundException', 'ObjectNotFound', 'fenk')
+        Write-Error -ErrorRecord $e -ErrorAction Continue
+    }
     try {
-        $global:LASTEXITCODE = 0
-        & ([scriptblock]::Create($run)) $argv $file.FullName
-        $stat = $LASTEXITCODE
-        $out = [IO.File]::ReadAllText($file.FullName).TrimEnd("`n")
+        if ($fenk) {
+            $run.FileName = $fenk.Source
+            $p = [Diagnostics.Process]::Start($run)
+            try {
+                if ($piped) {
+                    $list = [IO.MemoryStream]::new()
+                    $utf8 = [Text.UTF8Encoding]::new($false)
+                    foreach ($x in $input) {
+                        if ($x -is [byte]) {
+                            $list.WriteByte($x)
+                        } else {
+                            if ($x -isnot [byte[]]) { $x = $utf8.GetBytes("$x`n") }
+                            $list.Write($x, 0, $x.Length)
+                        }
+                    }
+                    # fenk reads no list when it browses a folder: it may
+                    # have ended, and the pipe with it.
+                    try {
+                        $list.WriteTo($p.StandardInput.BaseStream)
+                        $p.StandardInput.Close()
+                    } catch {
+                    }
+                }
+                $got = [IO.MemoryStream]::new()
+                $p.StandardOutput.BaseStream.CopyTo($got)
+                $p.WaitForExit()
+                $stat = $p.ExitCode
+                $bytes = $got.ToArray()
+            } finally {
+                $p.Dispose()
+            }
+            $global:LASTEXITCODE = $stat
+        }
     } catch {
         Write-Error -ErrorRecord $_ -ErrorAction Continue
-    } finally {
-        Remove-Item -LiteralPath $file.FullName -Force -ErrorAction Ignore
+    }
+
+    # A path is shown with each control character as a visible sign, so
+    # that no name can drive the terminal: C0 as its Control Picture
+    # (U+2400 on), DEL as U+2421, C1 as U+2426.
+    $controls = '[\x00-\x1f\x7f-\x9f]'
+    $show = {
+        param($s)
+        $s -replace $controls, {
+            $c = [int][char]$_.Value
+            if ($c -lt 0x20) { [char](0x2400 + $c) } elseif ($c -eq 0x7f) { [char]0x2421 } else { [char]0x2426 }
+        }
+    }
+
+    # A PowerShell string holds only valid UTF-8: bytes that are not would
+    # be replaced by U+FFFD, naming another path.
+    try {
+        $out = [Text.UTF8Encoding]::new($false, $true).GetString($bytes)
+    } catch {
+        $shown = & $show ([Text.Encoding]::UTF8.GetString($bytes))
+        $what = if ($stat -eq 2) { 'open a file' } else { 'enter a directory' }
+        Write-Error -Category InvalidArgument -TargetObject $shown "PowerShell cannot $what whose name is not valid in its character set: $shown"
+        return
     }
 
     # PowerShell reads "~", "name:" and a leading "-" or "+" in a relative
@@ -46,15 +116,26 @@ function dir {
     $target = if ($out.StartsWith('/')) { $out } else { "./$out" }
 
     if ($stat -eq 2) {
+        # On first use the list file's folder may be missing: it is made
+        # (only the folder), so that the editor can save the file. A folder
+        # that cannot be made is left for the editor to report.
+        if ($out) {
+            try {
+                $folder = [IO.Path]::GetDirectoryName([IO.Path]::Combine($here, $out))
+                if ($folder) { $null = [IO.Directory]::CreateDirectory($folder) }
+            } catch {
+            }
+        }
         # EDITOR is a command line, as other tools take it ("code --wait"),
         # read as PowerShell reads one. Without one: notepad where there is
-        # one, else vi.
+        # one, else vi. The file's path stands in quotes, so that PowerShell
+        # matches no "*" in it against files.
         $editor = $env:EDITOR
         if (-not $editor) {
-            $editor = if (Get-Command notepad -ErrorAction Ignore) { 'notepad' } else { 'vi' }
+            $editor = if ($ExecutionContext.InvokeCommand.GetCommand('notepad', 'Application')) { 'notepad' } else { 'vi' }
         }
-        $edit = [scriptblock]::Create("& $editor @args")
-        if ($out) { & $edit $target } else { & $edit }
+        if ($out) { $editor += ' "$($args[0])"' }
+        & ([scriptblock]::Create("& $editor")) $target
         return
     }
     # An empty output is no path: Push-Location alone stays where it is.
@@ -65,13 +146,25 @@ function dir {
     # PowerShell takes "\" in a path for "/": it would enter another
     # directory, or none.
     if ($out.Contains('\')) {
-        Write-Error -Category InvalidArgument -TargetObject $out "PowerShell cannot enter a directory whose path holds '\': $out"
+        $shown = & $show $out
+        Write-Error -Category InvalidArgument -TargetObject $shown "PowerShell cannot enter a directory whose path holds '\': $shown"
         return
     }
-    # -LiteralPath takes "[" and "*" in a path as they are.
-    Push-Location -LiteralPath $target
+    # -LiteralPath takes "[" and "*" in a path as they are. Push-Location
+    # prints nothing; its error names the path, shown as above when the
+    # path holds a control.
+    if ($out -notmatch $controls) {
+        Push-Location -LiteralPath $target
+        return
+    }
+    Push-Location -LiteralPath $target -ErrorAction SilentlyContinue -ErrorVariable failed
+    foreach ($e in $failed) {
+        $e.ErrorDetails = [Management.Automation.ErrorDetails]::new((& $show $e.Exception.Message))
+        $e.CategoryInfo.TargetName = & $show $out
+        Write-Error -ErrorRecord $e
+    }
 }
 
-Set-Alias -Name d -Value dir
+${alias:d} = 'dir'
 # Set-Alias -Name d. -Value 'dir .'
 # Set-Alias -Name d.. -Value 'dir ..'
