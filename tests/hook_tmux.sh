@@ -1,0 +1,432 @@
+#!/usr/bin/env bash
+# Usage: hook_tmux.sh SHELL
+# The real SHELL, interactive in tmux, after the README's setup line, with
+# the real fzf: a query and Enter pick an entry and the shell is then in its
+# directory (the short form d too, where the shell has it), with the message
+# byte for byte; Escape leaves fzf and the shell answers again; a directory
+# whose name holds terminal controls is entered, then left for another,
+# without one of those bytes reaching the terminal (its message shows their
+# signs, and the pane's title stays); such a directory that does not exist
+# leaves the shell where it was, saying so; a list on standard input, in the
+# form the shell takes, with fzf drawn inline: the pick is entered, and no
+# answer of the terminal reaches the shell; dir cfg opens the list file in
+# EDITOR.
+sh=${1:?usage: hook_tmux.sh SHELL}
+. "$(dirname "$0")/lib.sh"
+require tmux fzf
+require_shell "$sh"
+exe=$shell_exe
+
+use_tmux
+
+W=$T/w
+# A name with an OSC that sets the title, a CSI with unusual parameters, a
+# lone BEL and a CSI written as the UTF-8 C1 control U+009B, each between
+# letters; how it is shown; the byte runs that must not reach the terminal.
+H=$'h\e]0;PWNED\ai\e[7;77mj\ak\xc2\x9b33ml'
+raw_runs=($'\e]0;PWNED\a' $'\e[7;77m' $'j\ak' $'\xc2\x9b33m')
+mkdir -p "$T/bin" "$T/home/.config/fenk" "$W/alpha one" "$W/beta" "$W/gamma" \
+  "$W/$H" "$W/delta" "$W/eps"
+ln -s "$FENK" "$T/bin/fenk"
+LIST=$T/home/.config/fenk/list
+# The finder shows the names alone: each is picked by a query of plain
+# letters. "gone" names a directory that does not exist.
+printf '%s\n' "alpha|$W/alpha one" "beta|$W/beta" "gamma|$W/gamma" "hostile|$W/$H" \
+  "gone|$W/no$H" >"$LIST"
+NAMES=5
+# Another list, for standard input.
+printf '%s\n' "delta|$W/delta" "eps|$W/eps" >"$T/other"
+# The editor records its arguments, one per line, and succeeds.
+cat >"$T/bin/edrec" <<SH
+#!/bin/sh
+for a; do printf '%s\n' "\$a"; done >$T/edargs.tmp && mv $T/edargs.tmp $T/edargs
+SH
+chmod 755 "$T/bin/edrec"
+
+# The shell starts in a clean environment, in $W, with the prompt "ready$ "
+# and nothing else on its line, and sets no window title of its own.
+PROMPT='ready$'
+base_env=(env -i HOME="$T/home" PATH="$T/bin:/usr/bin:/bin" TERM=screen
+  LANG=C.UTF-8 EDITOR=edrec)
+
+# The row of this shell sets:
+#   start   the command that starts the shell interactively with that prompt
+#   setup   the README's setup line
+#   pwdrec  a line that writes the working directory and a line feed into
+#           $T/pwd
+#   shorts  the short forms that pick as dir does
+#   switch  printf format of the message on a change of directory
+#   stack   where the shell's pushd writes the directory stack: the
+#           separator between its entries and what ends it (printf
+#           formats), else empty
+#   export  printf format of a line that sets the environment variable %1$s
+#           to %2$s
+#   stdin   the lines that give dir the list file %s on standard input
+#           (printf formats), as the README says for this shell
+#   child   those of them in which the shell runs dir in a child process,
+#           which cannot change the shell's directory
+#   pwdnow  printf format of what the shell itself writes after a pipeline
+#           that changed its directory, else empty
+#   first   a line typed before the setup line, where the shell takes its
+#           prompt from nowhere else
+#   refuses non-empty where the shell cannot enter a directory whose name
+#           holds controls: dir refuses it, saying so
+setup='eval "$(fenk hook sh)"' pwdrec="pwd >$T/pwd" shorts=(d)
+switch='Switching to %s... \n' stack=() export="export %s='%s'"
+stdin=('dir <%s') child=() pwdnow='' first='' refuses=''
+case $sh in
+  bash)
+    start=("${base_env[@]}" PS1='ready$ ' "$exe" --norc --noprofile -i)
+    stack=(' ' '\n') ;;
+  zsh)
+    start=("${base_env[@]}" PS1='ready$ ' "$exe" -f -i)
+    stack=(' ' '\n') stdin+=('cat %s | dir') pwdnow='(pwd now: %s)\n' ;;
+  ksh)
+    start=("${base_env[@]}" PS1='ready$ ' "$exe" -i)
+    stdin+=('cat %s | dir') ;;
+  dash)
+    start=("${base_env[@]}" PS1='ready$ ' "$exe" -i) ;;
+  mksh | yash)
+    # Each sets its own prompt (mksh as root, yash without a start-up
+    # file): the start-up file, ~/.mkshrc or ~/.yashrc, sets this one.
+    echo "PS1='ready\$ '" >"$T/home/.${sh}rc"
+    start=("${base_env[@]}" "$exe" -i) ;;
+  busybox)
+    start=("${base_env[@]}" PS1='ready$ ' "$exe" sh -i) ;;
+  posh)
+    # posh has no aliases, and as root, reading no start-up file, a prompt
+    # of its own.
+    start=("${base_env[@]}" "$exe" -i) shorts=() first="PS1='ready\$ '" ;;
+  fish)
+    # fish's own title and prompt would show the working directory as it is.
+    start=("${base_env[@]}" "$exe" --no-config -i
+      -C 'function fish_prompt; printf "ready\$ "; end; function fish_title; end')
+    setup='fenk hook fish | source' switch='Switching to %s\n'
+    export="set -gx %s '%s'" stdin=('dir <%s' 'cat %s | dir') ;;
+  rc)
+    start=("${base_env[@]}" 'prompt=ready$ ' "$exe" -i)
+    setup='eval ``(){fenk hook rc}' shorts=() switch='Switching to %s\n'
+    export="%s='%s'" child=('dir <%s') ;;
+  es)
+    start=("${base_env[@]}" 'prompt=ready$ ' "$exe" -i)
+    setup="eval \`\` '' {fenk hook es}" shorts=() switch='Switching to %s\n'
+    export="%s='%s'" ;;
+  pwsh)
+    # PSReadLine's predictions would write into the line; the default
+    # prompt shows the working directory as it is.
+    start=("${base_env[@]}" "$exe" -NoProfile -NoLogo -NoExit -Command
+      'function prompt { "ready$ " }; Set-PSReadLineOption -PredictionSource None')
+    setup='fenk hook pwsh | Out-String | Invoke-Expression'
+    pwdrec="\$PWD.Path >$T/pwd" switch=''
+    export="\$env:%s = '%s'" stdin=('Get-Content %s | dir') ;;
+  tcsh)
+    # Without -f: Debian's system start-up file runs first, as for a user.
+    echo "set prompt = 'ready$ '" >"$T/home/.tcshrc"
+    start=("${base_env[@]}" "$exe" -i)
+    setup='eval "`fenk hook tcsh`"' stack=(' ' ' \n') export="setenv %s '%s'" ;;
+  elvish)
+    printf '%s\n' "set edit:prompt = { put 'ready$ ' }" 'set edit:rprompt = { }' \
+      >"$T/elvish.rc"
+    start=("${base_env[@]}" "$exe" -rc "$T/elvish.rc")
+    setup='eval (fenk hook elvish | slurp)'
+    export="set E:%s = '%s'" stdin=('dir <%s' 'cat %s | dir') ;;
+  xonsh)
+    # A bare dir at the prompt runs the command, not Python's dir. xonsh's
+    # own title would show the working directory as it is: it is the one
+    # set for each case (which xonsh then writes at each prompt: only the
+    # recording shows a control that would have changed it).
+    start=("${base_env[@]}" "$exe" --no-rc -i -D 'PROMPT=ready$ ' -D 'TITLE=fenk-title')
+    setup='execx($(fenk hook xonsh))' stack=(' ' '\n')
+    export="\$%s = '%s'" stdin=('dir <%s' 'cat %s | dir') ;;
+  nu)
+    # The README's lines in env.nu and config.nu; the setup line typed is
+    # config.nu's again. nushell's own title would show the working
+    # directory as it is.
+    mkdir -p "$T/home/.config/nushell"
+    echo 'fenk hook nu | save -f ($nu.default-config-dir | path join fenk.nu)' \
+      >"$T/home/.config/nushell/env.nu"
+    printf '%s\n' '$env.config.show_banner = false' '$env.config.shell_integration.osc2 = false' \
+      "\$env.PROMPT_COMMAND = {|| 'ready\$ ' }" "\$env.PROMPT_INDICATOR = ''" \
+      "\$env.PROMPT_COMMAND_RIGHT = ''" \
+      'source ($nu.default-config-dir | path join fenk.nu)' >"$T/home/.config/nushell/config.nu"
+    start=("${base_env[@]}" XDG_CONFIG_HOME="$T/home/.config" "$exe")
+    setup='source ($nu.default-config-dir | path join fenk.nu)'
+    pwdrec="\$\"(pwd)\\n\" | save -f $T/pwd"
+    # Its cd drops the controls from a path.
+    export="\$env.%s = '%s'" stdin=('open --raw %s | dir') refuses=1 ;;
+  *) echo "no row for shell $sh" >&2; exit 2 ;;
+esac
+
+# The shell runs in the tmux session "sh"; a wait that times out shows it.
+screen=sh
+# at_prompt: the line that holds the cursor is the prompt alone: the shell
+# waits for a command.
+at_prompt() {
+  local y
+  y=$(tm display -p -t sh '#{cursor_y}') || return
+  [ "$(tm capture-pane -p -t sh -S "$y" -E "$y")" = "$PROMPT" ]
+}
+# type_line NAME TEXT: at the prompt, clears the screen (tmux's own, which
+# the shell does not see, so that no earlier prompt is left on it), types
+# TEXT and Enter.
+type_line() {
+  wait_until "$1" at_prompt || return
+  tm send-keys -R -t sh && tm send-keys -t sh -l "$2" && tm send-keys -t sh Enter
+}
+# run_line NAME TEXT: types TEXT and waits for the prompt to come back.
+run_line() { type_line "$@" && wait_until "$1" at_prompt; }
+# in_dir NAME DIR: the shell answers, and its working directory is DIR.
+in_dir() {
+  rm -f "$T/pwd"
+  run_line "$1" "$pwdrec" && wait_until "$1" test -s "$T/pwd" &&
+    check_file "$1: working directory" "$2"$'\n' "$T/pwd"
+}
+# pick NAME COMMAND QUERY COUNT: types COMMAND; fzf shows COUNT entries; the
+# query narrows them to one and Enter picks it; the prompt comes back.
+pick() {
+  type_line "$1" "$2" && wait_until "$1" screen_shows sh "^ *[0-9]+/$4( |\$)" || return
+  tm send-keys -t sh -l "$3"
+  wait_until "$1" screen_shows sh "^ *1/$4( |\$)" && tm send-keys -t sh Enter &&
+    wait_until "$1" at_prompt
+}
+
+# shown TEXT: TEXT as fenk and the hooks show a path: each C0 control and
+# DEL as its Control Pictures sign, each C1 control in UTF-8 as U+2426.
+shown() {
+  printf '%s' "$1" | LC_ALL=C perl -0777 -pe 's/([\x00-\x1f])/"\xe2\x90".chr(0x80 + ord $1)/ge;
+    s/\x7f/\xe2\x90\xa1/g; s/\xc2[\x80-\x9f]/\xe2\x90\xa6/g'
+}
+
+# The directory stack as pushd leaves it, the working directory first, for
+# the message of the shells that write it. cd replaces the first entry.
+dirstack=("$W")
+# message DIR: sets msg to what the shell writes as it goes to DIR by dir,
+# with the line ends the terminal gets, and records the push.
+message() {
+  dirstack=("$1" "${dirstack[@]}")
+  # shellcheck disable=SC2059
+  msg=$(printf "$switch" "$(shown "$1")"; echo x) msg=${msg%x}
+  if [ ${#stack[@]} -gt 0 ]; then
+    local e sep=''
+    for e in "${dirstack[@]}"; do
+      # shellcheck disable=SC2059
+      msg+=$sep$(shown "$e") sep=$(printf "${stack[0]}"; echo x) sep=${sep%x}
+    done
+    # shellcheck disable=SC2059
+    msg+=$(printf "${stack[1]}"; echo x) msg=${msg%x}
+  fi
+  msg=${msg//$'\n'/$'\r\n'}
+}
+# back NAME: cd to $W.
+back() { run_line "$1: back" "cd $W" && dirstack[0]=$W; }
+
+# The pane's output, as the terminal got it, is recorded for each case.
+# raw_on NAME: sets the pane's title to fenk-title and starts recording
+# into $T/raw.NAME.
+raw_on() {
+  raw=$T/raw.${1// /_}
+  tm select-pane -t sh -T fenk-title
+  rm -f "$T/raw.pid"
+  tm pipe-pane -t sh -o "echo \$\$ >$T/raw.pid; exec cat >'$raw'" &&
+    wait_until "$1: recording" test -s "$T/raw.pid"
+}
+# raw_off NAME: stops the recording once all of it is in the file.
+raw_off() {
+  local pid
+  pid=$(cat "$T/raw.pid")
+  tm pipe-pane -t sh && wait_until "$1: recording" eval "! kill -0 $pid 2>/dev/null"
+}
+# raw_tail: the end of the recording, from where fzf left the alternate
+# screen (else its last 1000 bytes), quoted for a message.
+raw_tail() {
+  local r
+  r=$(LC_ALL=C && r=$(cat "$raw"; echo x) && r=${r%x} &&
+    if [[ $r == *$'\e[?1049l'* ]]; then r=${r##*$'\e[?1049l'}; else r=${r: -1000}; fi &&
+    printf '%s' "$r")
+  printf '%q' "$r"
+}
+# raw_after_fzf NAME TEXT: after fzf has left the alternate screen and reset
+# what it set, the terminal gets exactly TEXT, then the prompt (its text, or
+# the control sequences before it).
+raw_after_fzf() {
+  local got
+  got=$(LC_ALL=C && r=$(cat "$raw"; echo x) && r=${r%x} && r=${r##*$'\e[?1049l'} &&
+    while [[ $r =~ ^$'\e'\[[0-9\;?]*[a-zA-Z](.*)$ ]]; do r=${BASH_REMATCH[1]}; done &&
+    printf '%s' "$r")
+  if (LC_ALL=C && [[ $got == "$2"$'\e'* || $got == "$2$PROMPT"* ]]); then ok; else
+    fail "$1" "after fzf, expected $(printf '%q' "$2") then the prompt, got $(printf '%q' "$got")"
+  fi
+}
+# raw_clean NAME: no control of the hostile name reached the terminal, and
+# the pane's title is still the one set at the start.
+raw_clean() {
+  local r got=()
+  for r in "${raw_runs[@]}"; do
+    LC_ALL=C grep -qaF -- "$r" "$raw" && got+=("$(printf '%q' "$r")")
+  done
+  if [ ${#got[@]} -eq 0 ]; then ok; else
+    fail "$1" "the terminal got ${got[*]}; after fzf it got $(raw_tail)"
+  fi
+  check_eq "$1: the pane's title" fenk-title "$(tm display -p -t sh '#{pane_title}')"
+}
+# jump NAME COMMAND QUERY DIR: with COMMAND and QUERY the shell goes to DIR,
+# writing its message (the rest of the checks are the caller's).
+jump() {
+  raw_on "$1"
+  pick "$1" "$2" "$3" $NAMES
+  local st=$?
+  raw_off "$1"
+  [ $st -eq 0 ] && message "$4" && in_dir "$1" "$4"
+}
+
+# after_line TEXT: the screen's lines after the last that ends with TEXT,
+# without blanks at their ends nor empty lines; lines that the terminal
+# wrapped are joined.
+after_line() {
+  local lines i
+  mapfile -t lines < <(tm capture-pane -p -J -t sh | sed 's/ *$//')
+  for ((i = ${#lines[@]} - 1; i >= 0; i--)); do
+    [[ ${lines[i]} == *"$1" ]] && break
+  done
+  printf '%s\n' "${lines[@]:i+1}" | grep -av '^$'
+}
+# poll SECONDS CMD...: CMD succeeds within SECONDS (no failure recorded).
+poll() {
+  local i
+  for ((i = 0; i < $1 * 20; i++)); do
+    "${@:2}" && return 0
+    sleep 0.05
+  done
+  return 1
+}
+# start_shell: the shell, started anew in $W, has evaluated the hook and
+# the lines in restore; the directory stack is $W alone.
+restore=()
+start_shell() {
+  tm kill-session -t sh 2>/dev/null
+  tm new-session -d -s sh -x 120 -y 30 -c "$W" "${start[@]}"
+  if [ -n "$first" ]; then
+    wait_until "$sh: start" screen_shows sh . || return
+    tm send-keys -t sh -l "$first" && tm send-keys -t sh Enter
+  fi
+  local l
+  for l in "$setup" "${restore[@]}"; do run_line "$sh: setup" "$l" || return; done
+  dirstack=("$W")
+}
+# ready: each case starts at the prompt: a shell that a failed case left
+# elsewhere is started anew.
+ready() { poll 2 at_prompt || start_shell; }
+
+start_shell || finish
+
+# A query and Enter pick an entry: the shell is in its directory, and wrote
+# the message byte for byte. dir picks the one whose path has a blank, d
+# another.
+for cmd in dir "${shorts[@]}"; do
+  ready
+  if [ "$cmd" = dir ]; then query=alp want="$W/alpha one"; else query=bet want=$W/beta; fi
+  jump "$sh: $cmd" "$cmd" "$query" "$want" &&
+    raw_after_fzf "$sh: $cmd: the message" "$msg" &&
+    back "$sh: $cmd"
+done
+
+# Escape leaves fzf without a pick: the shell answers, where it was.
+ready
+type_line "$sh: dir, Escape" dir && wait_until "$sh: dir, Escape" screen_shows sh "/$NAMES( |\$)" &&
+  tm send-keys -t sh Escape && in_dir "$sh: dir, Escape" "$W"
+
+# Into the directory with the hostile name, then on to a plain one, whose
+# stack print (where the shell writes one) holds the first again: the
+# shell is in each in turn, the message shows the signs, no control
+# reached the terminal, and the title stays. Where the shell cannot enter
+# it, dir stays where it was, says so with the signs, and claims no change.
+ready
+if [ -n "$refuses" ]; then
+  raw_on "$sh: hostile name, refused"
+  pick "$sh: hostile name, refused" dir hos $NAMES
+  raw_off "$sh: hostile name, refused"
+  said=$(tm capture-pane -p -J -t sh)
+  if [[ $said == *"$(shown "$H")"* && $said != *'Switching to '* ]]; then ok; else
+    fail "$sh: hostile name, refused" "no refusal that shows the name's signs: $said"
+  fi
+  raw_clean "$sh: hostile name, refused"
+  in_dir "$sh: hostile name, refused" "$W"
+elif jump "$sh: hostile name" dir hos "$W/$H"; then
+  raw_after_fzf "$sh: hostile name: the message" "$msg"
+  raw_clean "$sh: hostile name"
+  if jump "$sh: hostile name, then a plain one" dir bet "$W/beta"; then
+    raw_after_fzf "$sh: hostile name, then a plain one: the message" "$msg"
+    raw_clean "$sh: hostile name, then a plain one"
+    back "$sh: hostile name"
+  fi
+fi
+
+# Such a name that does not exist: the shell stays where it was and says
+# so: the screen has a line besides the command, the message and the
+# prompt.
+ready
+raw_on "$sh: hostile name, missing"
+if pick "$sh: hostile name, missing" dir gon $NAMES; then
+  raw_off "$sh: hostile name, missing"
+  said=$(tm capture-pane -p -t sh | grep -avxF -e "$PROMPT dir" -e dir -e "$PROMPT" -e '' |
+    grep -av '^Switching to ')
+  if [ -n "$said" ]; then ok; else
+    fail "$sh: hostile name, missing" "nothing said: $(tm capture-pane -p -t sh)"
+  fi
+  raw_clean "$sh: hostile name, missing"
+  in_dir "$sh: hostile name, missing" "$W"
+else
+  raw_off "$sh: hostile name, missing"
+fi
+
+# in_child FORM: the shell runs dir in a child in FORM.
+in_child() {
+  local c
+  for c in "${child[@]}"; do [ "$c" = "$1" ] && return; done
+  return 1
+}
+
+# A list on standard input in each form this shell takes, with fzf drawn
+# inline (it then asks the terminal where the cursor is): the pick is
+# entered, and the terminal's answer never reaches the shell: the screen
+# holds the command, the message and the prompt, and the shell answers.
+# Where the shell runs dir in a child, it stays where it was and no message
+# claims a change.
+# shellcheck disable=SC2059
+restore=("$(printf "$export" FZF_DEFAULT_OPTS '--height 40% --reverse')")
+ready
+run_line "$sh: FZF_DEFAULT_OPTS" "${restore[0]}"
+for form in "${stdin[@]}"; do
+  ready
+  # shellcheck disable=SC2059
+  line=$(printf "$form" "$T/other")
+  pick "$sh: $line" "$line" del 2 || continue
+  if in_child "$form"; then
+    if after_line "$line" | grep -aq '^Switching to '; then
+      fail "$sh: $line" "a change is claimed: $(after_line "$line")"
+    else ok; fi
+    in_dir "$sh: $line" "$W"
+    continue
+  fi
+  message "$W/delta"
+  # shellcheck disable=SC2059
+  [[ $form == *'|'* ]] && [ -n "$pwdnow" ] && msg+=$(printf "$pwdnow" "$W/delta")
+  want=$(printf '%s\n' "${msg//$'\r'/}" "$PROMPT" | sed 's/ *$//' | grep -av '^$')
+  check_eq "$sh: $line: the screen" "$want" "$(after_line "$line")"
+  in_dir "$sh: $line" "$W/delta" && back "$sh: $line"
+done
+restore=()
+ready
+# shellcheck disable=SC2059
+run_line "$sh: FZF_DEFAULT_OPTS" "$(printf "$export" FZF_DEFAULT_OPTS '')"
+
+# cfg: the editor gets the list file.
+ready
+rm -f "$T/edargs"
+run_line "$sh: dir cfg" "dir cfg" &&
+  wait_until "$sh: dir cfg" test -e "$T/edargs" &&
+  check_file "$sh: dir cfg: the editor's arguments" "$LIST"$'\n' "$T/edargs" &&
+  in_dir "$sh: dir cfg" "$W"
+
+tm kill-session -t sh
+finish
