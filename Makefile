@@ -5,7 +5,7 @@ PREFIX  ?= /usr/local
 DESTDIR ?=
 
 .PHONY: all run test install clean deps-run deps-test
-.PHONY: uninstall deb deps-deb
+.PHONY: uninstall deb deps-deb dist deps-dist
 
 all: $(BUILD)/build.ninja
 	cmake --build $(BUILD)
@@ -43,7 +43,7 @@ test-sanitize:
 	cmake -S . -B $(BUILD)-san -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DFENK_SANITIZE=ON
 	cmake --build $(BUILD)-san
 	$(SAN_ENV) ctest --test-dir $(BUILD)-san --output-on-failure -j2 \
-	  -E '^(hook_in_|hook_tmux_in_|hook_lint_test|completion_test|install_test|deb_test|man_test)'
+	  -E '^(hook_in_|hook_tmux_in_|hook_lint_test|completion_test|install_test|deb_test|man_test|dist_test|.*_arm64$$)'
 
 # libFuzzer on the list reader, the trimming of the finder's output and the
 # path cleaner (fuzz/), built with clang in $(BUILD)-fuzz: a few seconds each
@@ -82,6 +82,23 @@ uninstall:
 deb: deps-deb
 	$(MAKE) all
 	cpack --config $(BUILD)/CPackConfig.cmake -B $(BUILD)
+
+# $(BUILD)/dist/: the release for amd64 and arm64, each as an archive to
+# unpack anywhere, a Debian package and an RPM package, and SHA256SUMS; the
+# same bytes from every build of the same sources (pkg/dist.sh). The arm64
+# binary is cross-compiled in $(BUILD)/arm64.
+deps-dist:
+	tools/deps dist
+
+$(BUILD)/arm64/build.ninja:
+	cmake -S . -B $(BUILD)/arm64 -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF \
+	  -DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/pkg/aarch64.cmake
+
+dist: deps-dist
+	$(MAKE) $(BUILD)/build.ninja $(BUILD)/arm64/build.ninja
+	cmake --build $(BUILD) --target fenk man release_docs
+	cmake --build $(BUILD)/arm64
+	pkg/dist.sh $(BUILD)/dist $(BUILD) $(BUILD)/arm64
 
 clean:
 	rm -rf $(BUILD) $(BUILD)-san $(BUILD)-fuzz

@@ -8,6 +8,16 @@ set(root ${CPACK_TEMPORARY_INSTALL_DIRECTORY}${CPACK_PACKAGING_INSTALL_PREFIX})
 file(MAKE_DIRECTORY ${root}/share/lintian/overrides)
 file(COPY_FILE ${CPACK_FENK_LINTIAN_OVERRIDES} ${root}/share/lintian/overrides/fenk)
 
+# - modes that neither the umask nor the checkout decide: every folder 0755,
+#   every file 0644 and the binary 0755, so that the package is the same
+#   wherever it is built;
+file(CHMOD_RECURSE ${CPACK_TEMPORARY_INSTALL_DIRECTORY}
+     FILE_PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ
+     DIRECTORY_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE
+                           WORLD_READ WORLD_EXECUTE)
+file(CHMOD ${root}/bin/fenk PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ
+                                        GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+
 # - the sections that Debian's own packaging strips and CPack's strip leaves:
 #   the compiler's version string and the old note section.
 execute_process(

@@ -2,8 +2,8 @@
 # the man page, and the facts about it that the man page and the Debian
 # package take.
 
-# Who makes the Debian package; also the signature of its changelog entries.
-set(FENK_MAINTAINER "fenk maintainers <maintainers@users.noreply.c-seed-ed7756ef.example>")
+# Who makes the packages; also the signature of their changelog entries.
+set(FENK_MAINTAINER "fenk maintainers <maintainers@fenk.example>")
 
 # FENK_RELEASE_DATE, shown by the man page: the date of this version's entry
 # in CHANGELOG.md, which must be its newest entry.
@@ -44,6 +44,20 @@ install(FILES ${CMAKE_SOURCE_DIR}/completions/fenk.bash
         DESTINATION share/bash-completion/completions RENAME fenk)
 install(FILES ${CMAKE_SOURCE_DIR}/completions/_fenk DESTINATION share/zsh/vendor-completions)
 install(FILES ${CMAKE_SOURCE_DIR}/completions/fenk.fish DESTINATION share/fish/vendor_completions.d)
+
+# The architecture built for, as Debian names it, and what pkg/dist.sh reads
+# from this build to pack a release of it (`make dist`): the version, its
+# date, the architecture as the kernel names it (uname -m, as in the names of
+# the archive and the RPM package), and the strip program for its binary.
+if(CMAKE_SYSTEM_PROCESSOR STREQUAL x86_64)
+  set(FENK_DEB_ARCH amd64)
+elseif(CMAKE_SYSTEM_PROCESSOR STREQUAL aarch64)
+  set(FENK_DEB_ARCH arm64)
+endif()
+file(CONFIGURE OUTPUT ${CMAKE_BINARY_DIR}/dist.facts @ONLY CONTENT
+     "version=@PROJECT_VERSION@ date=@FENK_RELEASE_DATE@ arch=@CMAKE_SYSTEM_PROCESSOR@
+deb_arch=@FENK_DEB_ARCH@ maintainer='@FENK_MAINTAINER@' strip='@CMAKE_STRIP@'
+")
 
 # The package alone also holds pkg/lintian-overrides; pkg/prepack.cmake adds
 # them to the tree that CPack stages, and strips the binary as Debian does.
