@@ -21,6 +21,7 @@ check_eq "Package Version Architecture" "fenk $VERSION amd64" \
 check_eq "Section Priority" "utils optional" \
   "$(dpkg-deb -f "$deb" Section Priority | cut -d' ' -f2 | paste -sd' ')"
 check_eq "Recommends" "fzf" "$(dpkg-deb -f "$deb" Recommends)"
+check_eq "Maintainer" "fenk maintainers <maintainers@fenk.example>" "$(dpkg-deb -f "$deb" Maintainer)"
 # The binary is static, so the C++ runtime is no dependency; dpkg-shlibdeps
 # would add libstdc++ and libc for a dynamic one.
 check_eq "Depends" "" "$(dpkg-deb -f "$deb" Depends)"

@@ -223,11 +223,15 @@ test_broken_pipes() {
 test_limits() {
   # Too little address space for a 50 MB list, from the list file or a pipe:
   # the fatal error, and nothing on standard output. (An AddressSanitizer
-  # build reserves terabytes of address space and runs under no such limit.)
+  # build reserves terabytes of address space and runs under no such limit;
+  # nor does fenk under qemu, where the limit binds the emulator too.)
   printf 'alpha\n' >"$F/out"
   rm -f "$F/answer" "$F/early" "$F/status"
   local name
-  if ! grep -q __asan_init "$FENK"; then
+  if [ -n "${FENK_UNDER_QEMU:-}" ]; then
+    echo "SKIP 60 MB of address space (three cases): under qemu the limit binds the" \
+      "emulator too, whose code buffer alone takes 128 MB" >&2
+  elif ! grep -q __asan_init "$FENK"; then
     seq 1000000 | sed 's,.*,/a/rather/long/path/to/some/directory/number/&|/v&,' >"$T/huge.list"
     cp "$T/huge.list" "$LIST"
     fenk_run -w bash -c 'ulimit -v 60000 && exec "$@"' fenk --
