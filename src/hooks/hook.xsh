@@ -3,6 +3,24 @@
 # and otherwise the directory to change to.
 import os as _fenk_os
 import subprocess as _fenk_subprocess
+import sys as _fenk_sys
+import xonsh.jobs as _fenk_jobs
+
+# A name is shown with each control as a sign: a C0 control or DEL as its
+# Control Pictures sign (U+2400 plus the byte, U+2421), a C1 control (U+0080
+# to U+009F, two bytes in UTF-8) as U+2426. Bytes that are no UTF-8 are held
+# as surrogates, and pass unchanged.
+_fenk_signs = {**{c: 0x2400 + c for c in range(0x20)}, 0x7f: 0x2421,
+               **{c: 0x2426 for c in range(0x80, 0xa0)}}
+
+
+# _fenk_lines(text): text shown, but for the line feed that ends it, as
+# xonsh's messages end.
+def _fenk_lines(text):
+    if not text:
+        return text
+    end = '\n' if text.endswith('\n') else ''
+    return text[:len(text) - len(end)].translate(_fenk_signs) + end
 
 
 def _fenk_dir(args, stdin=None):
@@ -13,27 +31,75 @@ def _fenk_dir(args, stdin=None):
     # (dir runs on a thread of its own: xonsh 0.13 never starts a function
     # kept to the main thread at the end of a pipe, "cmd | dir".)
     env = ${...}.detype()
+    if stdin is not None and stdin is not _fenk_sys.stdin:
+        # At the end of a pipe, "cmd | dir", the terminal is the pipe's: fzf
+        # could not read it. fenk takes it for this shell's process group
+        # (xonsh gives it back once the pipe has ended).
+        try:
+            fg = _fenk_os.tcgetpgrp(2)
+        except OSError:
+            fg = None
+        if fg is not None and fg != _fenk_os.getpgrp():
+            _fenk_jobs.give_terminal_to(_fenk_os.getpgrp())
     try:
         run = _fenk_subprocess.run(['fenk', *args], stdin=stdin,
                                    stdout=_fenk_subprocess.PIPE, env=env)
     except OSError as e:
         return None, f'xonsh: fenk: {e.strerror}\n', 0
+    finally:
+        _fenk_let_go(stdin)
     out = run.stdout
     if not out:
         return 0
     # A path that starts with "-" or "+" would read as an option or as a
-    # directory stack entry; "./" keeps it a path.
-    target = _fenk_os.fsdecode(b'./' + out if out[:1] in (b'-', b'+') else out)
+    # directory stack entry, and a relative one is relative to where the
+    # user stands: "./" keeps both paths, as CDPATH cannot lead them
+    # elsewhere.
+    target = _fenk_os.fsdecode(out if out[:1] == b'/' else b'./' + out)
     if run.returncode == 2:
+        # The list file's folder, when missing, so that the editor can save
+        # it.
+        try:
+            _fenk_os.makedirs(_fenk_os.path.dirname(target), exist_ok=True)
+        except OSError:
+            pass
         # EDITOR is a command line, as other tools take it ("code --wait"),
         # run by sh as they run it.
         return _fenk_subprocess.run(
             ['sh', '-c', 'eval "${EDITOR:-vi} \\"\\$1\\""', '_fenk', target],
             env=env).returncode
     # What dir writes goes back to xonsh, which writes it where dir's output
-    # goes (bytes that are no UTF-8 as they came).
+    # goes (bytes that are no UTF-8 as they came): names shown as signs, in
+    # the message, pushd's print of the stack and its errors.
+    shown = _fenk_os.fsdecode(out).translate(_fenk_signs)
+    said = f'Switching to {shown}... \n'
+    if _fenk_os.path.isdir(target) and not _fenk_os.access(target, _fenk_os.X_OK):
+        # xonsh's pushd would stay where it is, saying nothing.
+        return said, f'dir: cannot enter {shown}: Permission denied\n', 1
     stack, err, status = aliases['pushd']([target])
-    return f'Switching to {_fenk_os.fsdecode(out)}... \n{stack or ""}', err, status
+    return said + (_fenk_lines(stack) or ''), _fenk_lines(err), status
+
+
+# _fenk_let_go(stdin): a redirected file, "dir < list", reaches dir as a
+# second file object on xonsh's own descriptor, which would close it under
+# xonsh when dropped ("Bad file descriptor" once dir has ended): this one is
+# closed here, and the descriptor given back to xonsh's.
+def _fenk_let_go(stdin):
+    try:
+        if stdin is None or stdin is _fenk_sys.stdin or not stdin.seekable():
+            return
+        fd = stdin.fileno()
+        if fd <= 2:
+            return
+        keep = _fenk_os.dup(fd)
+    except (OSError, ValueError):
+        return
+    try:
+        stdin.close()
+    except OSError:
+        pass
+    _fenk_os.dup2(keep, fd)
+    _fenk_os.close(keep)
 
 
 aliases['dir'] = _fenk_dir
