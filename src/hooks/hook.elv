@@ -1,7 +1,28 @@
 # fenk's hook for elvish: defines dir and its short forms d, d. and d..
 # fenk prints a file to edit with status 2, nothing when nothing was chosen,
 # and otherwise the directory to change to.
+use re
 use str
+
+# The controls in a name: C0, DEL, and C1 (U+0080 to U+009F, two bytes in
+# UTF-8). Bytes that are no UTF-8 match none of them.
+var controls = '[\x00-\x1f\x7f\x{80}-\x{9f}]'
+
+# A name is shown with each control as a sign: a C0 control or DEL as its
+# Control Pictures sign (U+2400 plus the byte, U+2421), a C1 control as
+# U+2426. Every other byte passes unchanged.
+fn shown {|text|
+  re:replace $controls {|c|
+    var b = (str:to-codepoints $c)
+    if (< $b 0x20) {
+      str:from-codepoints (+ 0x2400 $b)
+    } elif (== $b 0x7f) {
+      put "\u2421"
+    } else {
+      put "\u2426"
+    }
+  } $text
+}
 
 fn dir {|@args|
   # Every status but 0 is an exception: fenk's status is caught as an
@@ -23,12 +44,30 @@ fn dir {|@args|
   if (or (str:has-prefix $out -) (str:has-prefix $out +)) { set target = ./$out }
   if (==s $stat 2) {
     # EDITOR is a command line, as other tools take it ("code --wait"), run
-    # by sh as they run it.
-    sh -c 'eval "${EDITOR:-vi} \"\$1\""' _fenk $target
+    # by sh as they run it, after making the list file's folder when it is
+    # missing, so that the editor can save the file.
+    sh -c 'd=${1%/*}
+      [ "$d" = "$1" ] || [ -d "$d" ] || mkdir -p -- "$d" 2>/dev/null
+      eval "${EDITOR:-vi} \"\$1\""' _fenk $target
     return
   }
-  echo 'Switching to '$out'... '
-  cd $target
+  if (not (re:match $controls $out)) {
+    echo 'Switching to '$out'... '
+    cd $target
+    return
+  }
+  # A name with controls is shown as signs: here, and in the exception of a
+  # change that fails, which would hold it raw.
+  echo 'Switching to '(shown $out)'... '
+  try {
+    cd $target
+  } catch e {
+    var why = (to-string $e[reason])
+    if (and (str:has-prefix $why '<unknown ') (str:has-suffix $why '>')) {
+      set why = $why[9..-1]
+    }
+    fail (shown $why)
+  }
 }
 
 # eval runs this text in a namespace of its own that is thrown away: the
