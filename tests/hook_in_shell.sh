@@ -101,7 +101,9 @@ case $sh in
     run=("$shell_exe") ext=es
     setup="eval \`\` '' {fenk hook es}"
     cdpath_line="cdpath = '' $T/cdp"
-    piped_stays=('dir <%s' 'cat %s | dir')
+    # es redirects a command's input in the shell itself, but runs each
+    # command of a pipe in a child.
+    piped_stays=('cat %s | dir')
     rec_pre="catch @ e rest {echo \$e \$rest >[1=2]; pwd >$T/pwd; echo 1 >$T/st} {let (s = <={"
     rec_post="}) {pwd >$T/pwd; echo \$s >$T/st}}"
     switch='Switching to %s\n' idle='How are we doing @UPTIME' idle_st=UP
@@ -177,7 +179,9 @@ PS1
     # is thrown away), which a script lacks: repl.elv runs the script as the
     # interactive shell runs what is typed, each line in the namespace the
     # lines before left, with an edit:add-var that adds to it from the next
-    # line on. Every failure is an exception; its exit status is recorded.
+    # line on. Every failure is an exception; its exit status is recorded,
+    # and it is shown as elvish shows it, less the colours of its own
+    # styling.
     cat >"$T/repl.elv" <<'ELV'
 use str
 var names = [&]
@@ -193,8 +197,8 @@ for line [(slurp < $args[0] | str:split "\n" (one))] {
 ELV
     run=("$shell_exe" "$T/repl.elv") ext=elv
     setup='eval (fenk hook elvish | slurp)' piped_stays=()
-    rec_pre='var s = 0; try { '
-    rec_post=" } catch e { show \$e >&2; set s = (try { put \$e[reason][exit-status] } catch { put 1 }) }; pwd >$T/pwd; echo \$s >$T/st"
+    rec_pre='use re; var s = 0; try { '
+    rec_post=" } catch e { print (re:replace '\\x1b\\[[0-9;]*m' '' (show \$e | slurp)) >&2; set s = (try { put \$e[reason][exit-status] } catch { put 1 }) }; pwd >$T/pwd; echo \$s >$T/st"
     predefine=("fn dir {|@a| echo old }") ;;
   xonsh)
     # A script reads a bare dir as Python's; ![...] runs the command, as the
