@@ -62,7 +62,8 @@ base_env=(env -i HOME="$T/home" PATH="$T/bin:/usr/bin:/bin" TERM=screen
 #   export  printf format of a line that sets the environment variable %1$s
 #           to %2$s
 #   stdin   the lines that give dir the list file %s on standard input
-#           (printf formats), as the README says for this shell
+#           (printf formats): those the README names for this shell, and a
+#           pipe
 #   child   those of them in which the shell runs dir in a child process,
 #           which cannot change the shell's directory
 #   pwdnow  printf format of what the shell itself writes after a pipeline
@@ -156,6 +157,11 @@ case $sh in
     export="\$env.%s = '%s'" stdin=('open --raw %s | dir') refuses=1 ;;
   *) echo "no row for shell $sh" >&2; exit 2 ;;
 esac
+# These run the last command of a pipeline in a subshell.
+case $sh in
+  bash | dash | mksh | yash | busybox | posh)
+    stdin+=('cat %s | dir') child+=('cat %s | dir') ;;
+esac
 
 # The shell runs in the tmux session "sh"; a wait that times out shows it.
 screen=sh
@@ -230,10 +236,17 @@ raw_on() {
   tm pipe-pane -t sh -o "echo \$\$ >$T/raw.pid; exec cat >'$raw'" &&
     wait_until "$1: recording" test -s "$T/raw.pid"
 }
-# raw_off NAME: stops the recording once all of it is in the file.
+# raw_off NAME: stops the recording once all of it is in the file (tmux
+# drops what it has not yet written when the pipe closes: the file grows no
+# more first).
 raw_off() {
-  local pid
+  local pid size i
   pid=$(cat "$T/raw.pid")
+  for ((i = 0; i < 10; i++)); do
+    size=$(stat -c %s "$raw")
+    sleep 0.1
+    [ "$(stat -c %s "$raw")" = "$size" ] && break
+  done
   tm pipe-pane -t sh && wait_until "$1: recording" eval "! kill -0 $pid 2>/dev/null"
 }
 # raw_tail: the end of the recording, from where fzf left the alternate
