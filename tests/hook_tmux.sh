@@ -107,7 +107,8 @@ case $sh in
   rc)
     start=("${base_env[@]}" 'prompt=ready$ ' "$exe" -i)
     setup='eval ``(){fenk hook rc}' shorts=() switch='Switching to %s\n'
-    export="%s='%s'" child=('dir <%s') ;;
+    # It runs a function with a redirection, as a pipeline, in a child.
+    export="%s='%s'" stdin=('dir <%s' 'cat %s | dir') child=('dir <%s' 'cat %s | dir') ;;
   es)
     start=("${base_env[@]}" 'prompt=ready$ ' "$exe" -i)
     setup="eval \`\` '' {fenk hook es}" shorts=() switch='Switching to %s\n'
@@ -415,8 +416,14 @@ for form in "${stdin[@]}"; do
   line=$(printf "$form" "$T/other")
   pick "$sh: $line" "$line" del 2 || continue
   if in_child "$form"; then
-    if after_line "$line" | grep -aq '^Switching to '; then
-      fail "$sh: $line" "a change is claimed: $(after_line "$line")"
+    said=$(after_line "$line")
+    if grep -aq '^Switching to ' <<<"$said"; then
+      fail "$sh: $line" "a change is claimed: $said"
+    else ok; fi
+    # (The terminal's answer, "ESC [ ROW ; COLUMN R", as the shell reads
+    # it: typed, or run as a command.)
+    if grep -aEq '[0-9];[0-9]+R|not found' <<<"$said"; then
+      fail "$sh: $line" "the terminal's answer reached the shell: $said"
     else ok; fi
     in_dir "$sh: $line" "$W"
     continue
