@@ -40,7 +40,7 @@ fn dir {
 			# child is a process other than $pid (the shell), and there dir
 			# claims no change for the shell. (Without /proc, dir takes itself
 			# for the shell.)
-			if {~ $#pid 0 || ~ $task /proc/self/task/$pid '/proc/self/task/*'} {
+			if {~ $#pid 0 || ~ $task /proc/self/task/^$pid '/proc/self/task/*'} {
 				_fenk_say 'Switching to ' $stdout ''
 				_fenk_cd $target
 			} {
@@ -87,7 +87,7 @@ fn _fenk_cd dest {
 # _fenk_show MODE BEFORE TEXT AFTER: writes BEFORE, TEXT as it is shown and
 # AFTER, then a line feed when MODE is "line".
 fn _fenk_show mode before text after {
-	local (LC_ALL = C) awk 'BEGIN {
+	local (LC_ALL = C) {awk 'BEGIN {
 		for (b = 1; b < 256; b++) byte[sprintf("%c", b)] = b
 		s = ARGV[3]
 		for (i = 1; i <= length(s); i++) {
@@ -100,5 +100,5 @@ fn _fenk_show mode before text after {
 			out = out c
 		}
 		printf "%s%s%s%s", ARGV[2], out, ARGV[4], ARGV[1] == "line" ? "\n" : ""
-	}' $mode $before $text $after
+	}' $mode $before $text $after}
 }
