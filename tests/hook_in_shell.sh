@@ -173,6 +173,13 @@ PS1
     setup='eval "`fenk hook tcsh`"'
     cdpath_line="set cdpath = ($T/cdp)"
     rec_post="; set s = \$status; pwd >$T/pwd; echo \$s >$T/st"
+    # tcsh runs a builtin that ends a pipeline in the shell itself: dir's
+    # first command, which reads the list, is one. tcsh prints a job line
+    # ("[1] PID") of its own when the command before the pipe has ended
+    # before dir starts its command substitution; the one here closes its
+    # output and lives on until dir is done, so that the output is dir's
+    # alone.
+    piped=('dir <%s' "sh -c 'cat \"\$0\"; exec >&-; sleep 2' %s | dir") piped_stays=()
     stack='%s %s \n' predefine=("alias dir 'echo aliased'") ;;
   elvish)
     # The hook adds its functions to the interactive namespace (eval's own
