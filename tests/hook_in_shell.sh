@@ -233,6 +233,9 @@ ELV
     rec_pre='let s = (try { '
     rec_post="; 0 } catch {|e| print -e \$e.msg; \$e.exit_code? | default 1 }); pwd | save -f $T/pwd; \$s | save -f $T/st"
     piped=('open --raw %s | dir') piped_stays=() charset_refuses=yes
+    # nushell's cd strips terminal sequences from a path, dropping every C0
+    # control but tab and line feed: dir refuses such a directory.
+    refuses=$'*[\001-\010\013-\037]*'
     predefine=("alias dir = print aliased" "def dir [] { print old }") ;;
   *) echo "no row for shell $sh" >&2; exit 2 ;;
 esac
