@@ -187,8 +187,8 @@ PS1
     # interactive shell runs what is typed, each line in the namespace the
     # lines before left, with an edit:add-var that adds to it from the next
     # line on. Every failure is an exception; its exit status is recorded,
-    # and it is shown as elvish shows it, less the colours of its own
-    # styling.
+    # and it is shown as elvish shows it, less the sequences of its own
+    # styling (red, underlined, plain).
     cat >"$T/repl.elv" <<'ELV'
 use str
 var names = [&]
@@ -205,7 +205,7 @@ ELV
     run=("$shell_exe" "$T/repl.elv") ext=elv
     setup='eval (fenk hook elvish | slurp)' piped_stays=()
     rec_pre='use re; var s = 0; try { '
-    rec_post=" } catch e { print (re:replace '\\x1b\\[[0-9;]*m' '' (show \$e | slurp)) >&2; set s = (try { put \$e[reason][exit-status] } catch { put 1 }) }; pwd >$T/pwd; echo \$s >$T/st"
+    rec_post=" } catch e { print (re:replace '\\x1b\\[(31;1|1;4)?m' '' (show \$e | slurp)) >&2; set s = (try { put \$e[reason][exit-status] } catch { put 1 }) }; pwd >$T/pwd; echo \$s >$T/st"
     predefine=("fn dir {|@a| echo old }") ;;
   xonsh)
     # A script reads a bare dir as Python's; ![...] runs the command, as the
