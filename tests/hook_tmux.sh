@@ -68,13 +68,15 @@ base_env=(env -i HOME="$T/home" PATH="$T/bin:/usr/bin:/bin" TERM=screen
 #           which cannot change the shell's directory
 #   pwdnow  printf format of what the shell itself writes after a pipeline
 #           that changed its directory, else empty
+#   jobs    an ERE of the job lines that the shell itself may write for a
+#           pipeline, else empty
 #   first   a line typed before the setup line, where the shell takes its
 #           prompt from nowhere else
 #   refuses non-empty where the shell cannot enter a directory whose name
 #           holds controls: dir refuses it, saying so
 setup='eval "$(fenk hook sh)"' pwdrec="pwd >$T/pwd" shorts=(d)
 switch='Switching to %s... \n' stack=() export="export %s='%s'"
-stdin=('dir <%s') child=() pwdnow='' first='' refuses=''
+stdin=('dir <%s') child=() pwdnow='' jobs='' first='' refuses=''
 case $sh in
   bash)
     start=("${base_env[@]}" PS1='ready$ ' "$exe" --norc --noprofile -i)
@@ -125,7 +127,9 @@ case $sh in
     # Without -f: Debian's system start-up file runs first, as for a user.
     echo "set prompt = 'ready$ '" >"$T/home/.tcshrc"
     start=("${base_env[@]}" "$exe" -i)
-    setup='eval "`fenk hook tcsh`"' stack=(' ' ' \n') export="setenv %s '%s'" ;;
+    # For a pipe, it may write a job line of the command before dir.
+    setup='eval "`fenk hook tcsh`"' stack=(' ' ' \n') export="setenv %s '%s'"
+    stdin+=('cat %s | dir') jobs='^\[[0-9]+\] [0-9]+$' ;;
   elvish)
     printf '%s\n' "set edit:prompt = { put 'ready$ ' }" 'set edit:rprompt = { }' \
       >"$T/elvish.rc"
@@ -432,7 +436,9 @@ for form in "${stdin[@]}"; do
   # shellcheck disable=SC2059
   [[ $form == *'|'* ]] && [ -n "$pwdnow" ] && msg+=$(printf "$pwdnow" "$W/delta")
   want=$(printf '%s\n' "${msg//$'\r'/}" "$PROMPT" | sed 's/ *$//' | grep -av '^$')
-  check_eq "$sh: $line: the screen" "$want" "$(after_line "$line")"
+  said=$(after_line "$line")
+  [ -z "$jobs" ] || said=$(grep -avE "$jobs" <<<"$said")
+  check_eq "$sh: $line: the screen" "$want" "$said"
   in_dir "$sh: $line" "$W/delta" && back "$sh: $line"
 done
 restore=()
