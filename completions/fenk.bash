@@ -6,16 +6,12 @@ _fenk() {
   local cur=${COMP_WORDS[COMP_CWORD]}
   COMPREPLY=()
   if [ "$COMP_CWORD" -eq 1 ]; then
+    # The command words, and the directories from readline's own
+    # completion, as for "dir": it reads a word that is quoted or holds a
+    # "~", and takes a name with a line feed as one (compgen -d would write
+    # it on two lines).
     mapfile -t COMPREPLY < <(compgen -W 'cfg hook' -- "$cur")
-    if [ ${#COMPREPLY[@]} -gt 0 ]; then
-      # The directories too, quoted and marked as readline marks file names.
-      compopt -o filenames
-      mapfile -t -O ${#COMPREPLY[@]} COMPREPLY < <(compgen -d -- "$cur")
-    else
-      # Directories alone: readline's own completion, which also reads a
-      # word that is quoted or holds a "~".
-      compopt -o dirnames
-    fi
+    compopt -o plusdirs
   elif [ "$COMP_CWORD" -eq 2 ] && [ "${COMP_WORDS[1]}" = hook ]; then
     mapfile -t COMPREPLY < <(compgen -W 'sh fish es rc pwsh tcsh elvish xonsh nu' -- "$cur")
   fi

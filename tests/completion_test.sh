@@ -56,22 +56,19 @@ bash_complete() {
     done' bash "$C/fenk.bash" "$@"
 }
 # Command lines as words for COMP_WORDS, the last one being completed, and
-# the candidates with the options the function set.
+# the candidates with the options the function set. After "fenk", readline
+# adds the directories itself (plusdirs): the interactive bash below shows
+# them.
 cases=(
-  "fenk ''" "alpha
-beta gamma
-cfg
-delta
+  "fenk ''" "cfg
 hook
-hookdir
-options: -o filenames"
+options: -o plusdirs"
   "fenk h" "hook
-hookdir
-options: -o filenames"
+options: -o plusdirs"
   "fenk c" "cfg
-options: -o filenames"
+options: -o plusdirs"
   "fenk al" "
-options: -o dirnames"
+options: -o plusdirs"
   "fenk hook ''" "$shells
 options:"
   "fenk hook f" "fish
@@ -252,5 +249,16 @@ complete_list "zsh: fenk hook" zsh 'fenk hook ' "$shells"
 # command word (with its description) and the directory.
 complete_list "zsh: fenk h" zsh 'fenk h'$'\t' "$(printf '%s\n' hook -- print a shell hook hookdir/ | sort)"
 complete_list "bash: fenk hook" bash 'fenk hook '$'\t' "$shells"
+# Beside a directory whose name holds a line feed, fenk offers each directory
+# once, as dir does (readline shows the line feed as ^J), with its command
+# words.
+mkdir -p "$T/nl/alpha" "$T/nl/hx"$'\n'y "$T/nl/hookdir"
+tm send-keys -t bash C-e C-u && tm send-keys -t bash -l "cd $T/nl" && tm send-keys -t bash Enter
+complete_list "bash: dir, a name with a line feed" bash 'dir '$'\t' \
+  "$(printf '%s\n' alpha/ hookdir/ 'hx^Jy/' | sort)"
+complete_list "bash: fenk, a name with a line feed" bash 'fenk '$'\t' \
+  "$(printf '%s\n' alpha/ cfg hook hookdir/ 'hx^Jy/' | sort)"
+complete_list "bash: fenk h, a name with a line feed" bash 'fenk h'$'\t' \
+  "$(printf '%s\n' hook hookdir/ 'hx^Jy/' | sort)"
 
 finish
