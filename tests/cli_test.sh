@@ -595,9 +595,11 @@ PL
   check_eq "finder signals: none blocked" 0 "$((16#${blk:-1}))"
   # The C library's posix_spawn leaves its own two internal signals (32 and
   # 33, below SIGRTMIN) ignored in every child; no program can set those.
-  # Under qemu-user a guest's signals 32 and 33 are the host's 34 and 35.
+  # Under qemu-user a guest's signals 32 and 33 are the host's 34 and 35,
+  # and the host's own 32 and 33 are out of the guest's reach, left as the
+  # emulator found them (under make test, ignored): any of the four may be.
   local internal=0x180000000
-  [ -z "${FENK_UNDER_QEMU:-}" ] || internal=0x600000000
+  [ -z "${FENK_UNDER_QEMU:-}" ] || internal=0x780000000
   check_eq "finder signals: none ignored" 0 "$((16#${ign:-1} & ~internal))"
 
   # Process group and controlling terminal are fenk's own.
