@@ -20,6 +20,10 @@ usage() {
 [ $# -le 1 ] || usage
 case ${1:-} in -*) usage ;; esac
 dest=${DESTDIR:-}${1:-/usr/local}
+case $dest in
+  /*) ;;
+  *) dest=$PWD/$dest ;; # from where it was run, not from this folder
+esac
 cd "$(dirname "$0")"
 
 find bin share -type f | sort | while IFS= read -r f; do

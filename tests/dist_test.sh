@@ -226,6 +226,9 @@ done
 DESTDIR=$T/stage "$T/x86_64/tar/fenk-$VERSION-x86_64-linux/install.sh" /opt/fenk >/dev/null
 check_eq "install.sh with DESTDIR" "$(column 0 | grep -v install.sh | sed 's,^,./opt/fenk/,')" \
   "$(cd "$T/stage" && find . -type f | sort)"
+(cd "$T" && "$T/x86_64/tar/fenk-$VERSION-x86_64-linux/install.sh" relative/prefix >/dev/null)
+check_eq "install.sh with a relative prefix: taken from where it runs" "$(column 0 | grep -v install.sh)" \
+  "$(cd "$T/relative/prefix" && find . -type f | sed 's,^\./,,' | sort)"
 "$T/x86_64/tar/fenk-$VERSION-x86_64-linux/install.sh" -x >/dev/null 2>"$T/usage"
 check_eq "install.sh -x: usage" "2 usage: $T/x86_64/tar/fenk-$VERSION-x86_64-linux/install.sh [-u] [PREFIX]" \
   "$? $(cat "$T/usage")"
