@@ -5,7 +5,9 @@
 #   3. provide the dir function;
 #   4. export that function for bash users.
 # The exit status is kept in "stat", never in "status": zsh reserves "status"
-# as a read-only special variable.
+# as a read-only special variable. A jump runs builtins of the shell and
+# fenk, nothing else: only a name that holds a control byte pays for awk,
+# which shows it.
 
 unalias dir >/dev/null 2>&1 || true
 
@@ -15,44 +17,244 @@ if type pushd >/dev/null 2>&1; then _FENK_CD=pushd; fi
 # fenk prints a file to edit with status 2, nothing when nothing was chosen,
 # and otherwise the directory to change to.
 _fenk_dir() {
-  # Status 2 is an answer, not a failure: captured this way, errexit cannot
-  # end the shell on it. ${1+"$@"} is "$@" that posh's nounset accepts when
-  # there are no arguments.
-  stdout=$(fenk ${1+"$@"}) && stat=0 || stat=$?
+  # (ksh alone names a check here, and yash one after fenk: see below.)
+  ${_fenk_can_pick-} || return 0
+  # A line feed and fenk's status follow its output: $(...) drops the line
+  # feeds at the very end, never those a path ends in. Status 2 is an
+  # answer, not a failure: in an and-or list, errexit cannot end the shell
+  # on it (nor on the SIGPIPE that yash deals when it stops reading, below).
+  # ${1+"$@"} is "$@" that posh's nounset accepts when there are no
+  # arguments.
+  stdout=$(stat=0; fenk ${1+"$@"} || stat=$?; echo; echo "$stat") || true
+  stat=${stdout##*[!0-9]}
+  ${_fenk_check-} || return 1
+  stdout=${stdout%?"$stat"}
   [ -n "$stdout" ] || return 0
-  # A path that starts with "-" or "+" would read as an option or as a
-  # directory stack entry; "./" keeps it a path.
+  # A relative path is relative to where the user stands: "./" keeps CDPATH
+  # (zsh's cdpath too) from leading it elsewhere, and a leading "-" or "+"
+  # from reading as an option or a directory stack entry.
   case $stdout in
-    [-+]*) set -- "./$stdout" ;;
-    *) set -- "$stdout" ;;
+    /*) set -- "$stdout" ;;
+    *) set -- "./$stdout" ;;
   esac
   if [ "$stat" -eq 2 ]; then
+    # The list file's folder, when missing, so that the editor can save it.
+    [ -d "${1%/*}" ] || mkdir -p -- "${1%/*}" 2>/dev/null || true
     # EDITOR is a command line, as other tools take it ("code --wait").
     eval "${EDITOR:-vi}"' "$1"'
     return
   fi
-  printf 'Switching to %s... \n' "$stdout"
-  # A copy exported to a child bash has the function but not _FENK_CD.
-  "${_FENK_CD:-cd}" "$1"
+  # bash and most other shells run "cmd | dir" in a subshell, whose change
+  # of directory ends with it: there, dir claims none for the shell.
+  if IFS=' ' read -r _fenk_pid _fenk_rest 2>/dev/null </proc/self/stat &&
+    [ "$_fenk_pid" != "$$" ]; then
+    "$_FENK_CD" "$1" >/dev/null 2>&1 || { _fenk_fail "$1"; return 1; }
+    _fenk_tell 'dir: a subshell entered ' "$stdout" '; the shell stays where it is' >&2
+    return 0
+  fi
+  if _fenk_plain "$stdout"; then
+    _fenk_say "Switching to $stdout... "
+    "$_FENK_CD" "$1" >/dev/null || return
+  else
+    # An interactive zsh reports a change made in "cmd | dir" itself
+    # ("pwd now"), with the name raw: such a name is entered only from a
+    # redirection there.
+    if [ -n "${ZSH_VERSION-}" ] && [ -p /dev/stdin ]; then
+      case $- in
+        *i*)
+          _fenk_tell 'dir: zsh would show ' "$stdout" ' raw after a pipe into dir: use dir < FILE' >&2
+          return 1 ;;
+      esac
+    fi
+    # The shell's own error would show the name raw: dir says why itself.
+    _fenk_tell 'Switching to ' "$stdout" '... '
+    "$_FENK_CD" "$1" >/dev/null 2>&1 || { _fenk_fail "$1"; return 1; }
+  fi
+  # pushd's print of the directory stack, which dir makes, as it may repeat
+  # a name with controls.
+  [ "$_FENK_CD" = cd ] || _fenk_stack
 }
+
+# A name is shown with each control byte as a sign: a C0 control or DEL as
+# its Control Pictures sign (U+2400 plus the byte, U+2421), a C1 control in
+# UTF-8 (C2 80 to C2 9F) as U+2426; every other byte as it is. Below, the
+# bytes of those controls, for patterns: $'...' makes them without a
+# process; dash and posh have no $'...' and make them once with echo (posh
+# has no printf). yash holds characters, not bytes, and needs none.
+# shellcheck disable=SC3003 # a shell without $'...' is caught below
+_fenk_c0=$'\1\2\3\4\5\6\7\10\11\12\13\14\15\16\17\20\21\22\23\24\25\26\27\30\31\32\33\34\35\36\37\177'
+# shellcheck disable=SC3003
+_fenk_c1=$'\302 \200\201\202\203\204\205\206\207\210\211\212\213\214\215\216\217\220\221\222\223\224\225\226\227\230\231\232\233\234\235\236\237'
+case ${YASH_VERSION-}$_fenk_c0 in
+  \$*)
+    # shellcheck disable=SC2028,SC2116 # their echo reads \0NNN
+    _fenk_c0=$(echo '\01\02\03\04\05\06\07\010\011\012\013\014\015\016\017\020\021\022\023\024\025\026\027\030\031\032\033\034\035\036\037\0177 \0302 \0200\0201\0202\0203\0204\0205\0206\0207\0210\0211\0212\0213\0214\0215\0216\0217\0220\0221\0222\0223\0224\0225\0226\0227\0230\0231\0232\0233\0234\0235\0236\0237')
+    _fenk_c1=${_fenk_c0#* }
+    _fenk_c0=${_fenk_c0%% *} ;;
+esac
+# C2 and the bytes that may follow it in a C1 control.
+_fenk_c2=${_fenk_c1%% *}
+_fenk_c1=${_fenk_c1#* }
+
+# _fenk_plain TEXT: TEXT holds no control byte.
+_fenk_plain() {
+  case $1 in *[$_fenk_c0]* | *"$_fenk_c2"[$_fenk_c1]*) return 1 ;; esac
+}
+
+# _fenk_say TEXT: writes TEXT and a line feed, byte for byte.
+_fenk_say() { printf '%s\n' "$1"; }
+
+# _fenk_tell BEFORE TEXT AFTER: writes BEFORE, TEXT as it is shown, AFTER and
+# a line feed. awk reads bytes in the C locale, set by env: an interactive
+# yash would take the prefix LC_ALL=C for itself, and lose the bytes.
+_fenk_tell() {
+  if _fenk_plain "$2"; then
+    _fenk_say "$1$2$3"
+    return
+  fi
+  env LC_ALL=C awk 'BEGIN {
+    for (b = 1; b < 256; b++) byte[sprintf("%c", b)] = b
+    s = ARGV[2]
+    for (i = 1; i <= length(s); i++) {
+      c = substr(s, i, 1)
+      b = byte[c]
+      n = byte[substr(s, i + 1, 1)]
+      if (b < 32) c = sprintf("\342\220%c", 128 + b)
+      else if (b == 127) c = "\342\220\241"
+      else if (b == 194 && n >= 128 && n < 160) { c = "\342\220\246"; i++ }
+      out = out c
+    }
+    printf "%s%s%s\n", ARGV[1], out, ARGV[3]
+  }' "$1" "$2" "$3"
+}
+
+# _fenk_fail PATH: says, as the shell would but with the name shown, why
+# the change to PATH failed.
+_fenk_fail() {
+  if [ ! -e "$1" ]; then set -- 'No such file or directory'
+  elif [ ! -d "$1" ]; then set -- 'Not a directory'
+  else set -- 'Permission denied'
+  fi
+  _fenk_tell 'dir: cannot enter ' "$stdout" ": $1" >&2
+}
+
+# _fenk_stack: writes the directory stack after a pushd, as pushd does where
+# it writes one: bash always, zsh when interactive unless pushd_silent is
+# set; with its own builtin where no name holds a control.
+_fenk_stack() { :; }
+
+if [ -n "${BASH_VERSION-}" ]; then
+  # As dirs writes it: each entry under HOME (unless HOME is "/") with "~"
+  # for HOME.
+  eval '_fenk_stack() {
+    if _fenk_plain "${DIRSTACK[*]}"; then dirs; return; fi
+    local d line=
+    for d in "${DIRSTACK[@]}"; do
+      if [ "${#HOME}" -gt 1 ]; then
+        case $d in "$HOME" | "$HOME"/*) d="~${d#"$HOME"}" ;; esac
+      fi
+      line="$line${line:+ }$d"
+    done
+    _fenk_tell "" "$line" ""
+  }'
+elif [ -n "${ZSH_VERSION-}" ]; then
+  # zsh matches characters of the locale, in which C2 80 is one: it must
+  # match bytes here. Its stack print abbreviates each entry as print -D
+  # does.
+  eval '_fenk_plain() {
+    setopt local_options no_multibyte
+    case $1 in *[$_fenk_c0]* | *"$_fenk_c2"[$_fenk_c1]*) return 1 ;; esac
+  }
+  _fenk_stack() {
+    [[ -o interactive && ! -o pushd_silent ]] || return 0
+    if _fenk_plain "$PWD ${dirstack[*]}"; then dirs; return; fi
+    local line
+    print -v line -rD -- "$PWD" "${dirstack[@]}"
+    _fenk_tell "" "$line" ""
+  }'
+elif [ -n "${YASH_VERSION-}" ]; then
+  # yash holds characters, and [[:cntrl:]] is C0, DEL and C1 there (and
+  # U+2028, U+2029, which pay for awk).
+  _fenk_plain() {
+    case $1 in *[[:cntrl:]]*) return 1 ;; esac
+  }
+  # yash holds no byte that is invalid in its locale: $(...) stops reading
+  # at the first one, and the line feed and status after it are lost. Such
+  # a path is never handed to pushd, which would go elsewhere.
+  _fenk_nl='
+'
+  _fenk_whole() {
+    case $stat in
+      ?*) case ${stdout%"$stat"} in *"$_fenk_nl") return 0 ;; esac ;;
+    esac
+    _fenk_tell 'dir: yash cannot enter a directory whose name is not valid in its character set: ' "$stdout" '' >&2
+    return 1
+  }
+  _fenk_check=_fenk_whole
+elif [ -n "${POSH_VERSION-}" ]; then
+  # posh's echo reads "\" sequences, and it has no printf: each "\" is
+  # doubled.
+  _fenk_say() {
+    set -- "$1" ''
+    while :; do
+      case $1 in
+        *\\*) set -- "${1#*\\}" "$2${1%%\\*}\\\\" ;;
+        *) break ;;
+      esac
+    done
+    echo "$2$1"
+  }
+else
+  case ${KSH_VERSION-} in
+    *MIRBSD*) _fenk_say() { print -r -- "$1"; } ;;
+    Version*)
+      # An interactive ksh runs "cmd | dir" in the shell itself, but gives
+      # the terminal to the pipeline's other commands: fzf, in the shell's
+      # process group, cannot read it then (and its cursor report would
+      # reach the shell's input). Such a dir starts no finder. The process
+      # group and the terminal's are the 5th and 8th fields of
+      # /proc/self/stat, after the name in parentheses.
+      _fenk_foreground() {
+        read -r _fenk_ps 2>/dev/null </proc/self/stat || return 0
+        set -- "${_fenk_ps##*") "}"
+        set -- "${1#* }"
+        set -- "${1#* }"
+        set -- "${1#* * * }" "${1%% *}"
+        case ${1%% *} in -1 | "$2") return 0 ;; esac
+        _fenk_say 'dir: the finder cannot read the terminal outside its foreground, as in "cmd | dir" in ksh: use dir < FILE' >&2
+        return 1
+      }
+      _fenk_can_pick=_fenk_foreground ;;
+  esac
+fi
 
 # zsh reads the whole evaluated hook, expanding aliases, before the unalias
 # above has run: a nested eval reads dir's definition once the alias is gone.
-eval 'dir() { _fenk_dir ${1+"$@"}; }'
+# The copy that bash exports to a child bash has no _FENK_CD: there a script
+# or bash -c gets the dir program, as if no function were defined, and an
+# interactive bash evaluates the hook on first use (and keeps to cd).
+eval 'dir() {
+  if [ -z "${_FENK_CD-}" ]; then
+    case $- in
+      *i*) eval "$(fenk hook sh)"; [ -n "${_FENK_CD-}" ] || return 0; _FENK_CD=cd ;;
+      *) command dir ${1+"$@"}; return ;;
+    esac
+  fi
+  _fenk_dir ${1+"$@"}
+}'
 
 # posh has no aliases: it gets dir alone.
 alias d=dir 'd.=dir .' 'd..=dir ..' 2>/dev/null || true
 
-# "command" keeps a shell without export -f from treating the failure as
-# fatal; the failure itself is silent.
-command export -f dir _fenk_dir >/dev/null 2>&1 || true
-
+# bash exports dir to child processes (the other shells have no export -f).
 # "dir <Tab>" completes directory names: in bash through complete (d too, as
 # bash completes no alias by what it stands for), in zsh through compdef,
 # which only its completion system defines (so evaluate this hook after
 # compinit). Other shells have neither and skip it.
 if [ -n "${BASH_VERSION-}" ]; then
-  # shellcheck disable=SC3044 # only bash runs this line
+  # shellcheck disable=SC3045 # only bash runs this line and the next
+  export -f dir
+  # shellcheck disable=SC3044
   complete -d dir d 2>/dev/null || true
 elif [ -n "${ZSH_VERSION-}" ]; then
   eval 'if (( ${+functions[compdef]} )); then compdef _directories dir || true; fi'
