@@ -8,7 +8,7 @@
 
 # The built-in alias dir would hide the function; it is gone already when the
 # hook is evaluated a second time.
-if ($ExecutionContext.SessionState.InvokeProvider.Item.Exists('Alias:\dir', $true, $true)) {
+if ($ExecutionContext.InvokeCommand.GetCommand('dir', 'Alias')) {
     $ExecutionContext.SessionState.InvokeProvider.Item.Remove([string[]]'Alias:\dir', $false, $true, $true)
 }
 
@@ -22,7 +22,9 @@ function dir {
     # returns too. A leading "~" is the home, as PowerShell reads it in any
     # program's argument. fenk is looked up as PowerShell looks up a
     # program, never in the current folder.
-    $here = $ExecutionContext.SessionState.Path.CurrentFileSystemLocation.ProviderPath
+    $here = if ($PWD.Provider.Name -eq 'FileSystem') { $PWD.ProviderPath } else {
+        $ExecutionContext.SessionState.Path.CurrentFileSystemLocation.ProviderPath
+    }
     $run = [Diagnostics.ProcessStartInfo]::new()
     foreach ($a in $args) {
         $a = "$a"
@@ -132,7 +134,7 @@ function dir {
         # matches no "*" in it against files.
         $editor = $env:EDITOR
         if (-not $editor) {
-            $editor = if ($ExecutionContext.InvokeCommand.GetCommand('notepad', 'Application')) { 'notepad' } else { 'vi' }
+            $editor = if (Get-Command notepad -CommandType Application -ErrorAction Ignore) { 'notepad' } else { 'vi' }
         }
         if ($out) { $editor += ' "$($args[0])"' }
         & ([scriptblock]::Create("& $editor")) $target
