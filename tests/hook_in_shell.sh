@@ -114,7 +114,7 @@ case $sh in
     # it: the status is $LASTEXITCODE, the last program's that dir ran (fenk
     # or the editor), and an error that dir writes is seen on standard error.
     run=("$shell_exe" -NoLogo -NoProfile -NonInteractive -File) ext=ps1
-    setup='fenk hook pwsh | Out-String | Invoke-Expression'
+    setup='. ([scriptblock]::Create((fenk hook pwsh) -join "`n"))'
     strict_line='Set-StrictMode -Version Latest; $ErrorActionPreference = "Stop"; $PSNativeCommandUseErrorActionPreference = $true'
     rec_post="; \$s = \$LASTEXITCODE; (Get-Location).Path | Out-File -LiteralPath $T/pwd; \$s | Out-File -LiteralPath $T/st"
     switch='' shorts=d empty2=$'edrec\n' empty2_st=ED refuses='*\\*' cd_fail_st=any

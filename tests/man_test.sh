@@ -35,7 +35,7 @@ lines=(
   'fenk hook fish | source'
   "eval \`\` '' {fenk hook es}"
   'eval ``(){fenk hook rc}'
-  'fenk hook pwsh | Out-String | Invoke-Expression'
+  '. ([scriptblock]::Create((fenk hook pwsh) -join "`n"))'
   "find ~/src -maxdepth 2 -type d | awk '{print \$0 \"|\" \$0}' | fenk"
   'export ENV="$HOME/.shrc"'
   'case $- in *i*) eval "$(fenk hook sh)" ;; esac'
