@@ -282,16 +282,12 @@ for e in "${entries[@]}"; do
   (cd "$W" && mkdir -p -- "$v")
   printf '%s\n' "$e" >>"$LIST"
 done
-# The programs of /usr/bin and /bin but fzf, for a PATH without it.
-mkdir "$T/nofzf"
-for f in /usr/bin/* /bin/*; do
-  [ "${f##*/}" = fzf ] || ln -sf "$f" "$T/nofzf/"
-done
-# The same, without uptime.
-mkdir "$T/noup"
-for f in /usr/bin/* /bin/*; do
-  [ "${f##*/}" = uptime ] || ln -sf "$f" "$T/noup/"
-done
+# The programs of /usr/bin and /bin but fzf, for a PATH without it, and the
+# same without uptime (one ln each: a link at a time takes long).
+mkdir "$T/nofzf" "$T/noup"
+ln -sf -t "$T/nofzf" /bin/* /usr/bin/*
+ln -sf -t "$T/noup" /bin/* /usr/bin/*
+rm -f "$T/nofzf/fzf" "$T/noup/uptime"
 # Entries whose directories do not exist, one with control bytes.
 HOSTILE=$'o\e]0;PWNED\a c\e[7;77m b\a u\xc2\x9b33m d\x7f'
 printf '%s\n' "gone|$W/gone" "hgone|$W/gone $HOSTILE" >>"$LIST"
