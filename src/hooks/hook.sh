@@ -107,6 +107,7 @@ _fenk_say() { printf '%s\n' "$1"; }
 # _fenk_tell BEFORE TEXT AFTER: writes BEFORE, TEXT as it is shown, AFTER and
 # a line feed. awk reads bytes in the C locale, set by env: an interactive
 # yash would take the prefix LC_ALL=C for itself, and lose the bytes.
+# Without awk the line is lost, never the shell under errexit.
 _fenk_tell() {
   if _fenk_plain "$2"; then
     _fenk_say "$1$2$3"
@@ -125,7 +126,7 @@ _fenk_tell() {
       out = out c
     }
     printf "%s%s%s\n", ARGV[1], out, ARGV[3]
-  }' "$1" "$2" "$3"
+  }' "$1" "$2" "$3" || true
 }
 
 # _fenk_fail PATH: says, as the shell would but with the name shown, why
