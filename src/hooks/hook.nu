@@ -53,7 +53,7 @@ def --env --wrapped dir [...args: string] {
   }
   # cd reads a name of three dots or more as that many levels up ("..." is
   # ../..): such a path is refused rather than followed elsewhere.
-  if ($target | path split | any {|name| $name =~ '^\.{3,}$' }) {
+  if ($target =~ '(^|/)\.{3,}(/|$)') {
     error make {msg: $'cd: a name of dots in (_fenk_shown $out) would lead elsewhere'}
   }
   # A path without control characters is printed and entered as it is.
