@@ -80,15 +80,17 @@ _fenk_dir() {
 # UTF-8 (C2 80 to C2 9F) as U+2426; every other byte as it is. Below, the
 # bytes of those controls, for patterns: $'...' makes them without a
 # process; dash and posh have no $'...' and make them once with echo (posh
-# has no printf). yash holds characters, not bytes, and needs none.
+# has no printf). yash holds characters, not bytes, and needs none. ESC
+# comes before CAN, which ends an escape sequence, so that a set that lists
+# the variables raw (dash's) leaves the terminal as it was.
 # shellcheck disable=SC3003 # a shell without $'...' is caught below
-_fenk_c0=$'\1\2\3\4\5\6\7\10\11\12\13\14\15\16\17\20\21\22\23\24\25\26\27\30\31\32\33\34\35\36\37\177'
+_fenk_c0=$'\1\2\3\4\5\6\7\10\11\12\13\14\15\16\17\20\21\22\23\24\25\26\27\31\32\33\30\34\35\36\37\177'
 # shellcheck disable=SC3003
 _fenk_c1=$'\302 \200\201\202\203\204\205\206\207\210\211\212\213\214\215\216\217\220\221\222\223\224\225\226\227\230\231\232\233\234\235\236\237'
 case ${YASH_VERSION-}$_fenk_c0 in
   \$*)
     # shellcheck disable=SC2028,SC2116 # their echo reads \0NNN
-    _fenk_c0=$(echo '\01\02\03\04\05\06\07\010\011\012\013\014\015\016\017\020\021\022\023\024\025\026\027\030\031\032\033\034\035\036\037\0177 \0302 \0200\0201\0202\0203\0204\0205\0206\0207\0210\0211\0212\0213\0214\0215\0216\0217\0220\0221\0222\0223\0224\0225\0226\0227\0230\0231\0232\0233\0234\0235\0236\0237')
+    _fenk_c0=$(echo '\01\02\03\04\05\06\07\010\011\012\013\014\015\016\017\020\021\022\023\024\025\026\027\031\032\033\030\034\035\036\037\0177 \0302 \0200\0201\0202\0203\0204\0205\0206\0207\0210\0211\0212\0213\0214\0215\0216\0217\0220\0221\0222\0223\0224\0225\0226\0227\0230\0231\0232\0233\0234\0235\0236\0237')
     _fenk_c1=${_fenk_c0#* }
     _fenk_c0=${_fenk_c0%% *} ;;
 esac
