@@ -39,6 +39,18 @@ function dir {
     $piped = $MyInvocation.ExpectingInput
     $run.RedirectStandardInput = $piped
 
+    # A path is shown with each control character as a visible sign, so
+    # that no name can drive the terminal: C0 as its Control Picture
+    # (U+2400 on), DEL as U+2421, C1 as U+2426.
+    $controls = '[\x00-\x1f\x7f-\x9f]'
+    $show = {
+        param($s)
+        $s -replace $controls, {
+            $c = [int][char]$_.Value
+            if ($c -lt 0x20) { [char](0x2400 + $c) } elseif ($c -eq 0x7f) { [char]0x2421 } else { [char]0x2426 }
+        }
+    }
+
     # A fenk that cannot be run is reported, even where errors stop the
     # user's commands, and dir goes on as when nothing was chosen. fenk's
     # status 2 is an answer, never an error.
@@ -87,19 +99,11 @@ function dir {
             $global:LASTEXITCODE = $stat
         }
     } catch {
-        Write-Error -ErrorRecord $_ -ErrorAction Continue
-    }
-
-    # A path is shown with each control character as a visible sign, so
-    # that no name can drive the terminal: C0 as its Control Picture
-    # (U+2400 on), DEL as U+2421, C1 as U+2426.
-    $controls = '[\x00-\x1f\x7f-\x9f]'
-    $show = {
-        param($s)
-        $s -replace $controls, {
-            $c = [int][char]$_.Value
-            if ($c -lt 0x20) { [char](0x2400 + $c) } elseif ($c -eq 0x7f) { [char]0x2421 } else { [char]0x2426 }
+        # The message may name the folder here.
+        if ($_.Exception.Message -match $controls) {
+            $_.ErrorDetails = [Management.Automation.ErrorDetails]::new((& $show $_.Exception.Message))
         }
+        Write-Error -ErrorRecord $_ -ErrorAction Continue
     }
 
     # A PowerShell string holds only valid UTF-8: bytes that are not would
