@@ -66,6 +66,8 @@ base_env=(env -i HOME="$T/home" PATH="$T/bin:/usr/bin:/bin" TERM=screen
 #           pipe
 #   child   those of them in which the shell runs dir in a child process,
 #           which cannot change the shell's directory
+#   nofinder those of them in which dir starts no finder, as the finder
+#           could not read the terminal there: it says so and stays
 #   pwdnow  printf format of what the shell itself writes after a pipeline
 #           that changed its directory, else empty
 #   jobs    an ERE of the job lines that the shell itself may write for a
@@ -76,7 +78,7 @@ base_env=(env -i HOME="$T/home" PATH="$T/bin:/usr/bin:/bin" TERM=screen
 #           holds controls: dir refuses it, saying so
 setup='eval "$(fenk hook sh)"' pwdrec="pwd >$T/pwd" shorts=(d)
 switch='Switching to %s... \n' stack=() export="export %s='%s'"
-stdin=('dir <%s') child=() pwdnow='' jobs='' first='' refuses=''
+stdin=('dir <%s') child=() nofinder=() pwdnow='' jobs='' first='' refuses=''
 case $sh in
   bash)
     start=("${base_env[@]}" PS1='ready$ ' "$exe" --norc --noprofile -i)
@@ -85,8 +87,10 @@ case $sh in
     start=("${base_env[@]}" PS1='ready$ ' "$exe" -f -i)
     stack=(' ' '\n') stdin+=('cat %s | dir') pwdnow='(pwd now: %s)\n' ;;
   ksh)
+    # An interactive ksh gives the terminal to cat, not to the shell that
+    # runs dir.
     start=("${base_env[@]}" PS1='ready$ ' "$exe" -i)
-    stdin+=('cat %s | dir') ;;
+    stdin+=('cat %s | dir') nofinder=('cat %s | dir') ;;
   dash)
     start=("${base_env[@]}" PS1='ready$ ' "$exe" -i) ;;
   mksh | yash)
@@ -199,13 +203,6 @@ pick() {
   tm send-keys -t sh -l "$3"
   wait_until "$1" screen_shows sh "^ *1/$4( |\$)" && tm send-keys -t sh Enter &&
     wait_until "$1" at_prompt
-}
-
-# shown TEXT: TEXT as fenk and the hooks show a path: each C0 control and
-# DEL as its Control Pictures sign, each C1 control in UTF-8 as U+2426.
-shown() {
-  printf '%s' "$1" | LC_ALL=C perl -0777 -pe 's/([\x00-\x1f])/"\xe2\x90".chr(0x80 + ord $1)/ge;
-    s/\x7f/\xe2\x90\xa1/g; s/\xc2[\x80-\x9f]/\xe2\x90\xa6/g'
 }
 
 # The directory stack as pushd leaves it, the working directory first, for
@@ -397,10 +394,16 @@ else
   raw_off "$sh: hostile name, missing"
 fi
 
-# in_child FORM: the shell runs dir in a child in FORM.
+# in_child FORM: the shell runs dir in a child in FORM; no_finder FORM: dir
+# starts no finder in FORM.
 in_child() {
   local c
   for c in "${child[@]}"; do [ "$c" = "$1" ] && return; done
+  return 1
+}
+no_finder() {
+  local c
+  for c in ${nofinder[@]+"${nofinder[@]}"}; do [ "$c" = "$1" ] && return; done
   return 1
 }
 
@@ -418,6 +421,18 @@ for form in "${stdin[@]}"; do
   ready
   # shellcheck disable=SC2059
   line=$(printf "$form" "$T/other")
+  if no_finder "$form"; then
+    run_line "$sh: $line" "$line" || continue
+    said=$(after_line "$line")
+    if [ -n "$said" ] && ! grep -aq '^Switching to ' <<<"$said"; then ok; else
+      fail "$sh: $line" "no word of why, or a change is claimed: $said"
+    fi
+    if grep -aEq '[0-9];[0-9]+R|not found' <<<"$said"; then
+      fail "$sh: $line" "the terminal's answer reached the shell: $said"
+    else ok; fi
+    in_dir "$sh: $line" "$W"
+    continue
+  fi
   pick "$sh: $line" "$line" del 2 || continue
   if in_child "$form"; then
     said=$(after_line "$line")
