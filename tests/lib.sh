@@ -6,7 +6,7 @@ set -u
 
 # A private, world-readable scratch directory, so that tests run as an
 # unprivileged user (setpriv) can reach it. Removed on exit.
-T=$(mktemp -d /tmp/fenk-test.XXXXXX)
+T=$(mktemp -d /tmp/fenk-test.XXXXXX) && [ -d "$T" ] || { echo "no scratch directory" >&2; exit 1; }
 chmod 755 "$T"
 scratch_cleanup='chmod -R u+rwx "$T" 2>/dev/null; rm -rf "$T"'
 trap "$scratch_cleanup" EXIT
