@@ -124,7 +124,7 @@ case $sh in
     # prompt shows the working directory as it is.
     start=("${base_env[@]}" "$exe" -NoProfile -NoLogo -NoExit -Command
       'function prompt { "ready$ " }; Set-PSReadLineOption -PredictionSource None')
-    setup='fenk hook pwsh | Out-String | Invoke-Expression'
+    setup='. ([scriptblock]::Create((fenk hook pwsh) -join "`n"))'
     pwdrec="\$PWD.Path >$T/pwd" switch=''
     export="\$env:%s = '%s'" stdin=('Get-Content %s | dir') ;;
   tcsh)
