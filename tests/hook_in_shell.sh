@@ -447,18 +447,26 @@ cases() {
   # The change of directory fails (the path is no directory): the message
   # is out, the shell stays where it was and says why, and dir fails. (Under
   # strict options that failure may end the shell, as any failing command's.)
+  # The same for a name with control bytes, where nothing raw may reach the
+  # output either.
   if [ "$mode" = plain ]; then
-    answer gone
-    in_shell -- "$(rec dir)"
-    # shellcheck disable=SC2059
-    msg=$(printf "$switch" "$W/gone"; echo x) msg=${msg%x}
-    check_file "$mode, cd fails: output" "$msg" "$T/out"
-    check_eq "$mode, cd fails: working directory" "$W" "$(cat "$T/pwd" 2>/dev/null)"
-    st=$(cat "$T/st" 2>/dev/null)
-    if [ "$cd_fail_st" = any ] || { [ -n "$st" ] && [ "$st" != 0 ]; }; then ok; else
-      fail "$mode, cd fails: status" "got '$st'"
-    fi
-    if [ -s "$T/err" ]; then ok; else fail "$mode, cd fails" "the shell said nothing"; fi
+    local label name path c
+    for c in "cd fails|gone|$W/gone" "hostile name, cd fails|hgone|$W/gone $HOSTILE"; do
+      IFS='|' read -r label name path <<<"$c"
+      answer "$name"
+      in_shell -- "$(rec dir)"
+      # shellcheck disable=SC2059
+      msg=$(printf "$switch" "$(shown "$path")"; echo x) msg=${msg%x}
+      check_file "$mode, $label: output" "$msg" "$T/out"
+      check_eq "$mode, $label: working directory" "$W" "$(cat "$T/pwd" 2>/dev/null)"
+      st=$(cat "$T/st" 2>/dev/null)
+      if [ "$cd_fail_st" = any ] || { [ -n "$st" ] && [ "$st" != 0 ]; }; then ok; else
+        fail "$mode, $label: status" "got '$st'"
+      fi
+      if [ -s "$T/err" ]; then ok; else fail "$mode, $label" "the shell said nothing"; fi
+      no_controls "$mode, $label: output" "$T/out"
+      no_controls "$mode, $label: errors" "$T/err"
+    done
   fi
 
   # A path with a line feed inside, picked when browsing a directory, and
@@ -488,8 +496,7 @@ b" 0
   # A directory whose name holds control sequences (a window title, a
   # colour, a bell, a C1 CSI, a DEL) is entered exactly, then left for a
   # plain one: no control byte but line feeds reaches the output, and the
-  # names show as signs, in the stack print too. One that cannot be entered
-  # is reported the same way.
+  # names show as signs, in the stack print too.
   answer "$W/h/$HOSTILE" "$W/h/plain"
   in_shell -- "$(rec "dir $W/h")" "cp $T/pwd $T/pwd1" "$(rec "dir $W/h")"
   # shellcheck disable=SC2053
@@ -510,21 +517,6 @@ b" 0
   fi
   no_controls "$mode, hostile name: output" "$T/out"
   no_controls "$mode, hostile name: errors" "$T/err"
-  if [ "$mode" = plain ]; then
-    answer hgone
-    in_shell -- "$(rec dir)"
-    # shellcheck disable=SC2059
-    msg=$(printf "$switch" "$(shown "$W/gone $HOSTILE")"; echo x) msg=${msg%x}
-    check_file "$mode, hostile name, cd fails: output" "$msg" "$T/out"
-    check_eq "$mode, hostile name, cd fails: working directory" "$W" "$(cat "$T/pwd" 2>/dev/null)"
-    st=$(cat "$T/st" 2>/dev/null)
-    if [ "$cd_fail_st" = any ] || { [ -n "$st" ] && [ "$st" != 0 ]; }; then ok; else
-      fail "$mode, hostile name, cd fails: status" "got '$st'"
-    fi
-    if [ -s "$T/err" ]; then ok; else fail "$mode, hostile name, cd fails" "the shell said nothing"; fi
-    no_controls "$mode, hostile name, cd fails: output" "$T/out"
-    no_controls "$mode, hostile name, cd fails: errors" "$T/err"
-  fi
 
   # A name that is not valid UTF-8 (0xFF), beside a sibling that its valid
   # part names: entered exactly, or, where the shell cannot hold it,
