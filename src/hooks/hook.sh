@@ -216,14 +216,18 @@ else
       # process group, cannot read it then (and its cursor report would
       # reach the shell's input). Such a dir starts no finder. The process
       # group and the terminal's are the 5th and 8th fields of
-      # /proc/self/stat, after the name in parentheses.
+      # /proc/self/stat, after the name in parentheses; as the other
+      # command may not have taken the terminal yet, a pipe on standard
+      # input in an interactive ksh counts as that case too.
       _fenk_foreground() {
-        read -r _fenk_ps 2>/dev/null </proc/self/stat || return 0
-        set -- "${_fenk_ps##*") "}"
-        set -- "${1#* }"
-        set -- "${1#* }"
-        set -- "${1#* * * }" "${1%% *}"
-        case ${1%% *} in -1 | "$2") return 0 ;; esac
+        case $- in *i*) [ -p /dev/stdin ] ;; *) false ;; esac || {
+          read -r _fenk_ps 2>/dev/null </proc/self/stat || return 0
+          set -- "${_fenk_ps##*") "}"
+          set -- "${1#* }"
+          set -- "${1#* }"
+          set -- "${1#* * * }" "${1%% *}"
+          case ${1%% *} in -1 | "$2") return 0 ;; esac
+        }
         _fenk_say 'dir: the finder cannot read the terminal outside its foreground, as in "cmd | dir" in ksh: use dir < FILE' >&2
         return 1
       }
