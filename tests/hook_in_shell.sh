@@ -464,8 +464,11 @@ cases() {
         fail "$mode, $label: status" "got '$st'"
       fi
       if [ -s "$T/err" ]; then ok; else fail "$mode, $label" "the shell said nothing"; fi
-      no_controls "$mode, $label: output" "$T/out"
-      no_controls "$mode, $label: errors" "$T/err"
+      # (A shell's own report of a plain name may hold its colours or tabs.)
+      if [ "$name" = hgone ]; then
+        no_controls "$mode, $label: output" "$T/out"
+        no_controls "$mode, $label: errors" "$T/err"
+      fi
     done
   fi
 
