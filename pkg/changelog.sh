@@ -6,9 +6,9 @@
 # indented by four), and MAINTAINER ("Name <address>") signs the entry at
 # midnight UTC of its date. Anything else inside an entry is an error, so
 # that nothing written there is lost on the way.
-# With --rpm it writes instead, uncompressed, the body of an RPM spec's
+# With --rpm it writes instead, uncompressed, the body of the rpmbuild input's
 # %changelog: each entry starts "* Www Mmm DD YYYY MAINTAINER - VERSION-1"
-# (release 1, as in pkg/fenk.spec), and the items and their continuation
+# (release 1, as in pkg/fenk.rpm.in), and the items and their continuation
 # lines follow as they are, but with each "%" doubled, as rpm reads it.
 set -eu
 rpm=false

@@ -6,7 +6,7 @@
 #   fenk-VERSION-ARCH-linux.tar.gz   the folder fenk-VERSION-ARCH-linux/, laid
 #                                    out as under a prefix, with install.sh
 #   fenk_VERSION_DEBARCH.deb         CPack's Debian package (as make deb)
-#   fenk-VERSION-1.ARCH.rpm          rpmbuild's, from pkg/fenk.spec
+#   fenk-VERSION-1.ARCH.rpm          rpmbuild's, from pkg/fenk.rpm.in
 # and SHA256SUMS over them all. Each artifact is the same, byte for byte,
 # wherever and whenever it is built from the same sources: every time stamp
 # in it is midnight UTC of the newest entry's date in CHANGELOG.md
@@ -64,15 +64,15 @@ for b in "$@"; do
 
   # The RPM package, built from the archive.
   mkdir "$stage/rpm"
-  cp "$pkg/fenk.spec" "$stage/rpm/fenk.spec"
+  cp "$pkg/fenk.rpm.in" "$stage/rpm/fenk.rpm.in"
   sh "$pkg/changelog.sh" --rpm "$src/CHANGELOG.md" "$maintainer" "$stage/rpm/changelog"
-  cat "$stage/rpm/changelog" >>"$stage/rpm/fenk.spec"
+  cat "$stage/rpm/changelog" >>"$stage/rpm/fenk.rpm.in"
   rpmbuild -bb --quiet --target "$arch" \
     --define "_topdir $stage/rpm" --define "_sourcedir $out" --define "_rpmdir $stage/rpm" \
     --define "_rpmfilename %{NAME}-%{VERSION}-%{RELEASE}.%{ARCH}.rpm" \
     --define "fenk_version $version" --define "fenk_archive $name" \
     --define "fenk_maintainer $maintainer" --define "fenk_pkg $pkg" \
-    "$stage/rpm/fenk.spec" >"$stage/rpm.log" 2>&1 || { cat "$stage/rpm.log" >&2; exit 1; }
+    "$stage/rpm/fenk.rpm.in" >"$stage/rpm.log" 2>&1 || { cat "$stage/rpm.log" >&2; exit 1; }
   cp "$stage/rpm/fenk-$version-1.$arch.rpm" "$out/"
 
   sums+=("$name.tar.gz" "fenk_${version}_$deb_arch.deb" "fenk-$version-1.$arch.rpm")
