@@ -2,6 +2,7 @@
 
 #include <errno.h>
 #include <fcntl.h>
+#include <stdlib.h>
 #include <unistd.h>
 
 #include <new>
@@ -56,16 +57,9 @@ void openStandardStreams() {
   }
 }
 
-}  // namespace
-}  // namespace fenk
-
-int main(int argc, char** argv) {
-  using namespace fenk;
-  openStandardStreams();
-  // Memory refused (a big list under a ulimit, say) ends the run with the
-  // fatal error, not with an uncaught bad_alloc's abort and core dump.
-  std::set_new_handler([] { Fatal("out of memory"); });
-
+// Takes the one way through the program that the first argument names, and
+// gives the exit status.
+int run(int argc, char** argv) {
   if (argc < 2) {
     handleNoArgs();
     return 0;
@@ -85,4 +79,25 @@ int main(int argc, char** argv) {
   }
   handleNoArgs();
   return 0;
+}
+
+}  // namespace
+}  // namespace fenk
+
+int main(int argc, char** argv) {
+  using namespace fenk;
+  openStandardStreams();
+  // Memory refused (a big list under a ulimit, say) ends the run with the
+  // fatal error, not with an uncaught bad_alloc's abort and core dump.
+  std::set_new_handler([] { Fatal("out of memory"); });
+  // The hooks read the output with their shell's command substitution, which
+  // drops the line feeds at its end, those a path ends in too. They set
+  // _FENK_MARK for fenk alone: a run that ends as the protocol says then
+  // writes a line feed and a full stop after its output, for the hook to
+  // remove. Not passed on to the finder.
+  bool mark = getenv("_FENK_MARK") != nullptr;
+  if (mark) unsetenv("_FENK_MARK");
+  int status = run(argc, argv);
+  if (mark) WriteAll(STDOUT_FILENO, "\n.");
+  return status;
 }

@@ -780,6 +780,35 @@ test_standard_streams() {
   check_input "all standard streams closed: the list's names" alpha beta
 }
 
+# A hook sets _FENK_MARK for fenk alone: every run that ends as the protocol
+# says then writes a line feed and a full stop after its output, so that the
+# line feeds a path ends in survive the shell's command substitution. The
+# finder never sees the variable; a run that ends in a panic writes no mark.
+test_mark() {
+  local D=$T/mk nl=$'\n'
+  mkdir -p "$D/plain" "$D/lf$nl$nl"
+  set_list $'alpha|/v/alpha\nbeta|/v/beta\n'
+  mark() {
+    local name=$1 status=$2 out=$3
+    shift 3
+    fenk_run "$W" "$@"
+    check_run "$name" "$status" "$out" ""
+  }
+  finder_prints $'alpha\n'
+  mark "mark after a chosen entry" 0 "/v/alpha$nl." _FENK_MARK=1 --
+  check_eq "mark: the finder's environment" "" "$(tr '\0' '\n' <"$F/env" | grep '^_FENK_MARK')"
+  mark "mark set but empty" 0 "/v/alpha$nl." _FENK_MARK= --
+  # The finder shows the line feeds of a name as U+240A.
+  finder_prints "$D/lf␊␊$nl"
+  mark "mark after a name ending in line feeds" 0 "$D/lf$nl$nl$nl." _FENK_MARK=1 -- "$D"
+  finder_prints '' 130
+  mark "mark alone when nothing is chosen" 0 "$nl." _FENK_MARK=1 --
+  mark "mark after cfg" 2 "$LIST$nl." _FENK_MARK=1 -- cfg
+  fenk_run "$W" _FENK_MARK=1 -- hook nosuchshell
+  check_eq "no mark after a panic: exit status" 2 "$rc"
+  check_file "no mark after a panic: standard output" "" "$T/o"
+}
+
 test_dispatch
 test_stdin_kinds
 test_list_file
@@ -791,4 +820,5 @@ test_finder_answers
 test_big
 test_path
 test_standard_streams
+test_mark
 finish

@@ -13,22 +13,26 @@ unalias dir >/dev/null 2>&1 || true
 
 _FENK_CD='cd'
 if type pushd >/dev/null 2>&1; then _FENK_CD=pushd; fi
+_fenk_nl='
+'
 
 # fenk prints a file to edit with status 2, nothing when nothing was chosen,
 # and otherwise the directory to change to.
 _fenk_dir() {
   # (ksh alone names a check here, and yash one after fenk: see below.)
   ${_fenk_can_pick-} || return 0
-  # A line feed and fenk's status follow its output: $(...) drops the line
-  # feeds at the very end, never those a path ends in. Status 2 is an
-  # answer, not a failure: in an and-or list, errexit cannot end the shell
-  # on it (nor on the SIGPIPE that yash deals when it stops reading, below).
-  # ${1+"$@"} is "$@" that posh's nounset accepts when there are no
-  # arguments.
-  stdout=$(stat=0; fenk ${1+"$@"} || stat=$?; echo; echo "$stat") || true
-  stat=${stdout##*[!0-9]}
-  ${_fenk_check-} || return 1
-  stdout=${stdout%?"$stat"}
+  # With _FENK_MARK, fenk ends its output with a line feed and a full stop:
+  # $(...) drops the line feeds at the very end, never those a path ends
+  # in, and runs fenk in its one child. Status 2 is an answer, not a
+  # failure: in an and-or list, errexit cannot end the shell on it (nor on
+  # the SIGPIPE that yash deals when it stops reading, below). ${1+"$@"} is
+  # "$@" that posh's nounset accepts when there are no arguments.
+  stat=0
+  stdout=$(_FENK_MARK=1 fenk ${1+"$@"}) || stat=$?
+  case $stdout in
+    *"$_fenk_nl.") stdout=${stdout%??} ;;
+    ?*) ${_fenk_check-} || return 1 ;;
+  esac
   [ -n "$stdout" ] || return 0
   # A relative path is relative to where the user stands: "./" keeps CDPATH
   # (zsh's cdpath too) from leading it elsewhere, and a leading "-" or "+"
@@ -46,8 +50,7 @@ _fenk_dir() {
   fi
   # bash and most other shells run "cmd | dir" in a subshell, whose change
   # of directory ends with it: there, dir claims none for the shell.
-  if IFS=' ' read -r _fenk_pid _fenk_rest 2>/dev/null </proc/self/stat &&
-    [ "$_fenk_pid" != "$$" ]; then
+  if _fenk_subshell; then
     "$_FENK_CD" "$1" >/dev/null 2>&1 || { _fenk_fail "$1"; return 1; }
     _fenk_tell 'dir: a subshell entered ' "$stdout" '; the shell stays where it is' >&2
     return 0
@@ -97,6 +100,24 @@ esac
 # C2 and the bytes that may follow it in a C1 control.
 _fenk_c2=${_fenk_c1%% *}
 _fenk_c1=${_fenk_c1#* }
+
+# _fenk_subshell: this is a forked subshell of the shell that evaluated the
+# hook, which keeps its $$: the process is not $$ (its /proc/self is not
+# /proc/$$). bash and mksh name the process in BASHPID; posh's test has no
+# -ef, and its one thread is the process. Without /proc, no check.
+# shellcheck disable=SC3013 # every other shell that dir runs in has -ef
+if [ -n "${BASHPID-}" ]; then
+  _fenk_subshell() { [ "$BASHPID" != "$$" ]; }
+elif [ -n "${POSH_VERSION-}" ]; then
+  _fenk_subshell() {
+    set -- /proc/self/task/*
+    [ -e "$1" ] && [ "${1##*/}" != "$$" ]
+  }
+elif [ /proc/self -ef "/proc/$$" ] 2>/dev/null; then
+  _fenk_subshell() { [ ! /proc/self -ef "/proc/$$" ]; }
+else
+  _fenk_subshell() { false; }
+fi
 
 # _fenk_plain TEXT: TEXT holds no control byte.
 _fenk_plain() {
@@ -182,14 +203,9 @@ elif [ -n "${YASH_VERSION-}" ]; then
     case $1 in *[[:cntrl:]]*) return 1 ;; esac
   }
   # yash holds no byte that is invalid in its locale: $(...) stops reading
-  # at the first one, and the line feed and status after it are lost. Such
-  # a path is never handed to pushd, which would go elsewhere.
-  _fenk_nl='
-'
+  # at the first one, and fenk's mark after it is lost. Such a path is
+  # never handed to pushd, which would go elsewhere.
   _fenk_whole() {
-    case $stat in
-      ?*) case ${stdout%"$stat"} in *"$_fenk_nl") return 0 ;; esac ;;
-    esac
     _fenk_tell 'dir: yash cannot enter a directory whose name is not valid in its character set: ' "$stdout" '' >&2
     return 1
   }
