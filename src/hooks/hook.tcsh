@@ -26,12 +26,12 @@ set _fenk_sh = $_fenk_sh:q' c=${r%"${r#?}"}; r=${r#?}; case $c in "$N") c=\$$Q\\
 : as it is, where echo reads backslashes and changes bytes that are not valid in ;
 : the locale. ;
 set _fenk_sh = $_fenk_sh:q''$'\n''if [ "$0" = _fenk ] || [ "$0" = _fenk_list ]; then [ "$0" = _fenk ] || { L=$1; shift; };' ;
-set _fenk_sh = $_fenk_sh:q' n=$1; shift; d=; while [ "$n" -gt 0 ]; do d=$d$1; n=$((n - 1)); shift; done; if [ "$0" = _fenk ]; then' ;
-set _fenk_sh = $_fenk_sh:q' read -r _ _ _ _ g _ _ f _ 2>/dev/null </proc/$$/stat; if [ "${f:-0}" -gt 0 ] && [ "$g" \!= "$f" ] && [ \! -t 0 ]; then' ;
+set _fenk_sh = $_fenk_sh:q' n=$1; shift; d=$*; shift "$n"; d=${d%" $*"}; if [ "$0" = _fenk ]; then' ;
+set _fenk_sh = $_fenk_sh:q' if [ \! -t 0 ] && read -r _ _ _ _ g _ _ f _ 2>/dev/null </proc/$$/stat && [ "${f:-0}" -gt 0 ] && [ "$g" \!= "$f" ]; then' ;
 set _fenk_sh = $_fenk_sh:q' L=$(cat); q "$L"; a="set _fenk_l = $t _fenk_a = ("; for e; do q "$e"; a="$a $t"; done; D="\"\\\$\"";' ;
 set _fenk_sh = $_fenk_sh:q' printf "%s\n" "unset _fenk_r; $a ); set _fenk_r = \"\`/bin/sh -c ${D}_fenk_sh:q _fenk_list ${D}_fenk_l:q ${D}#dirstack ${D}dirstack:q ${D}_fenk_a:q\`\";' ;
-set _fenk_sh = $_fenk_sh:q' unset _fenk_l _fenk_a; if (\$?_fenk_r) eval \$_fenk_r:q"; exit 0; fi; o=$(fenk "$@"; echo "/$?"); else o=$(printf "%s\n" "$L" | fenk "$@"; echo "/$?"); fi;' ;
-set _fenk_sh = $_fenk_sh:q' s=${o##*/}; o=${o%/*}; [ -n "$o" ] || { echo unset _fenk_r; exit 0; };' ;
+set _fenk_sh = $_fenk_sh:q' unset _fenk_l _fenk_a; if (\$?_fenk_r) eval \$_fenk_r:q"; exit 0; fi; s=0; o=$(_FENK_MARK=1 fenk "$@") || s=$?; else s=0; o=$(printf "%s\n" "$L" | _FENK_MARK=1 fenk "$@") || s=$?; fi;' ;
+set _fenk_sh = $_fenk_sh:q' case $o in *"$N".) o=${o%??} ;; esac; [ -n "$o" ] || { echo unset _fenk_r; exit 0; };' ;
 set _fenk_sh = $_fenk_sh:q' _l; case $o in /*) p=$o ;; *) p=./$o ;; esac; q "$p"; a=$t;' ;
 set _fenk_sh = $_fenk_sh:q' if [ "$s" = 2 ]; then printf "%s\n" "unset _fenk_r; sh -c \$_fenk_sh:q _fenk_edit $a"; exit 0; fi;' ;
 set _fenk_sh = $_fenk_sh:q' P="unset _fenk_r; setenv _fenk_m" A="; printenv _fenk_m; unsetenv _fenk_m;";' ;
