@@ -290,10 +290,12 @@ ln -sf -t "$T/noup" /bin/* /usr/bin/*
 rm -f "$T/nofzf/fzf" "$T/noup/uptime"
 # Entries whose directories do not exist, one with control bytes.
 HOSTILE=$'o\e]0;PWNED\a c\e[7;77m b\a u\xc2\x9b33m d\x7f'
+# A name whose one control is a C1 CSI, which a test for C0 alone misses.
+C1ONLY=$'u\xc2\x9b7m'
 printf '%s\n' "gone|$W/gone" "hgone|$W/gone $HOSTILE" >>"$LIST"
 mkdir -p "$W/a b*/in" "$W/a bx" "$W/sf/x" "$W/sf/y" "$W/nl/a
 b" "$W/enl/x
-" "$T/cdp/gamma" "$W/h/$HOSTILE" "$W/h/plain" "$W/inv/x" "$W/"$'inv/x\xffy' \
+" "$T/cdp/gamma" "$W/h/$HOSTILE" "$W/h/$C1ONLY" "$W/h/plain" "$W/inv/x" "$W/"$'inv/x\xffy' \
   "$W/"$'inv/x\xef\xbf\xbdy'
 
 # answer NAME...: the stand-in fzf picks NAME (the first NAME the first
@@ -497,29 +499,32 @@ b" 0
   result "relative entry under CDPATH" "$msg" "$W/gamma" 0
 
   # A directory whose name holds control sequences (a window title, a
-  # colour, a bell, a C1 CSI, a DEL) is entered exactly, then left for a
-  # plain one: no control byte but line feeds reaches the output, and the
-  # names show as signs, in the stack print too.
-  answer "$W/h/$HOSTILE" "$W/h/plain"
-  in_shell -- "$(rec "dir $W/h")" "cp $T/pwd $T/pwd1" "$(rec "dir $W/h")"
-  # shellcheck disable=SC2053
-  if [ -n "${refuses:-}" ] && [[ "$W/h/$HOSTILE" == $refuses ]]; then
-    if [ "$mode" = plain ]; then
-      switched "$W/h/plain"
-      check_file "$mode, hostile name refused: output" "$msg" "$T/out"
-      check_eq "$mode, hostile name refused: working directory" "$W" "$(cat "$T/pwd1")"
-      if [ -s "$T/err" ]; then ok; else fail "$mode, hostile name refused" "no error"; fi
+  # colour, a bell, a C1 CSI, a DEL), or a C1 CSI alone, is entered exactly,
+  # then left for a plain one: no control byte but line feeds reaches the
+  # output, and the names show as signs, in the stack print too.
+  local h first
+  for h in "$HOSTILE" "$C1ONLY"; do
+    answer "$W/h/$h" "$W/h/plain"
+    in_shell -- "$(rec "dir $W/h")" "cp $T/pwd $T/pwd1" "$(rec "dir $W/h")"
+    # shellcheck disable=SC2053
+    if [ -n "${refuses:-}" ] && [[ "$W/h/$h" == $refuses ]]; then
+      if [ "$mode" = plain ]; then
+        switched "$W/h/plain"
+        check_file "$mode, hostile name refused: output" "$msg" "$T/out"
+        check_eq "$mode, hostile name refused: working directory" "$W" "$(cat "$T/pwd1")"
+        if [ -s "$T/err" ]; then ok; else fail "$mode, hostile name refused" "no error"; fi
+      fi
+    else
+      switched "$W/h/$h"
+      first=$msg
+      switched "$W/h/plain" "$W/h/$h"
+      check_file "$mode, hostile name: output" "$first$msg" "$T/out"
+      check_eq "$mode, hostile name: entered exactly" "$W/h/$h" "$(cat "$T/pwd1" 2>/dev/null)"
+      result "hostile name, then a plain one" "$first$msg" "$W/h/plain" 0
     fi
-  else
-    switched "$W/h/$HOSTILE"
-    local first=$msg
-    switched "$W/h/plain" "$W/h/$HOSTILE"
-    check_file "$mode, hostile name: output" "$first$msg" "$T/out"
-    check_eq "$mode, hostile name: entered exactly" "$W/h/$HOSTILE" "$(cat "$T/pwd1" 2>/dev/null)"
-    result "hostile name, then a plain one" "$first$msg" "$W/h/plain" 0
-  fi
-  no_controls "$mode, hostile name: output" "$T/out"
-  no_controls "$mode, hostile name: errors" "$T/err"
+    no_controls "$mode, hostile name: output" "$T/out"
+    no_controls "$mode, hostile name: errors" "$T/err"
+  done
 
   # A name that is not valid UTF-8 (0xFF), beside a sibling that its valid
   # part names: entered exactly, or, where the shell cannot hold it,
