@@ -5,8 +5,11 @@ use re
 use str
 
 # The controls in a name: C0, DEL, and C1 (U+0080 to U+009F, two bytes in
-# UTF-8). Bytes that are no UTF-8 match none of them.
+# UTF-8). Bytes that are no UTF-8 match none of them. As a pattern, to show
+# them, and as characters, to find one without compiling a pattern on each
+# jump.
 var controls = '[\x00-\x1f\x7f\x{80}-\x{9f}]'
+var control-chars = "\x01\x02\x03\x04\x05\x06\x07\x08\x09\x0a\x0b\x0c\x0d\x0e\x0f\x10\x11\x12\x13\x14\x15\x16\x17\x18\x19\x1a\x1b\x1c\x1d\x1e\x1f\x7f\u0080\u0081\u0082\u0083\u0084\u0085\u0086\u0087\u0088\u0089\u008a\u008b\u008c\u008d\u008e\u008f\u0090\u0091\u0092\u0093\u0094\u0095\u0096\u0097\u0098\u0099\u009a\u009b\u009c\u009d\u009e\u009f"
 
 # A name is shown with each control as a sign: a C0 control or DEL as its
 # Control Pictures sign (U+2400 plus the byte, U+2421), a C1 control as
@@ -51,7 +54,7 @@ fn dir {|@args|
       eval "${EDITOR:-vi} \"\$1\""' _fenk $target
     return
   }
-  if (not (re:match $controls $out)) {
+  if (not (str:contains-any $out $control-chars)) {
     echo 'Switching to '$out'... '
     cd $target
     return
