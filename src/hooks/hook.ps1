@@ -4,7 +4,9 @@
 # own.
 #
 # Evaluating the hook calls no cmdlet: the first call of one loads its
-# module, which would add a quarter of a second to the shell's start.
+# module, which would add a quarter of a second to the shell's start. Nor
+# does it parse dir's body, which a fresh shell takes tens of milliseconds
+# over: dir's first call does.
 
 # The built-in alias dir would hide the function; it is gone already when the
 # hook is evaluated a second time.
@@ -12,7 +14,11 @@ if ($ExecutionContext.InvokeCommand.GetCommand('dir', 'Alias')) {
     $ExecutionContext.SessionState.InvokeProvider.Item.Remove([string[]]'Alias:\dir', $false, $true, $true)
 }
 
+# dir's first call parses its body and puts it in place of its own: PowerShell
+# changes a function where it finds it, in whatever scope defined it. Then
+# it runs the new dir by name, with the same arguments and input.
 function dir {
+    ${function:dir} = [scriptblock]::Create(@'
     # Every argument reaches the editor as it is, whatever the user prefers.
     $PSNativeCommandArgumentPassing = 'Standard'
 
@@ -168,6 +174,14 @@ function dir {
         $e.ErrorDetails = [Management.Automation.ErrorDetails]::new((& $show $e.Exception.Message))
         $e.CategoryInfo.TargetName = & $show $out
         Write-Error -ErrorRecord $e
+    }
+'@)
+    # Called from a line of its own, dir's errors show as at the prompt, not
+    # with this line.
+    if ($MyInvocation.ExpectingInput) {
+        $input | & ([scriptblock]::Create('$input | dir @args')) @args
+    } else {
+        & ([scriptblock]::Create('dir @args')) @args
     }
 }
 
