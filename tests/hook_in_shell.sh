@@ -727,6 +727,51 @@ abbr -a -- d.. 'dir ..'" "$(sort "$T/out")" ;;
     if grep -qxF "$T/home/.config" "$T/fz/input"; then ok; else
       fail "$mode, dir ~" "fzf did not get the home's subdirectories: $(cat "$T/fz/input")"
     fi
+
+    # dir's first call parses its body and puts it in place: a later call
+    # takes arguments and a piped list as well, after the hook was evaluated
+    # twice, or again after a call, or in a function's scope. Each row: a
+    # label, then the lines after the setup line: S the setup line, F a
+    # first call with an argument, P a piped call, { and } a function's
+    # scope.
+    printf 'piped|%s\n' "$W/sf/x" >"$T/piped"
+    local seq parts lines first piped
+    first="$(rec "dir 'a b*'"); Copy-Item -LiteralPath $T/pwd $T/pwd1"
+    piped=$(rec "Get-Content -LiteralPath $T/piped | dir")
+    for seq in "a later call|F|P" "evaluated twice before a call|S|F|P" \
+      "evaluated again after a call|F|S|P" "evaluated in a function's scope|{|S|F|P|}"; do
+      IFS='|' read -ra parts <<<"$seq"
+      lines=()
+      for p in "${parts[@]:1}"; do
+        case $p in
+          S) lines+=("$setup") ;;
+          F) lines+=("$first") ;;
+          P) lines+=("$piped") ;;
+          '{') lines+=('& {') ;;
+          '}') lines+=('}') ;;
+        esac
+      done
+      rm -f "$T/pwd1"
+      answer "$W/a b*/in" piped
+      in_shell -- "${lines[@]}"
+      check_eq "$mode, ${parts[0]}: the first call" "$W/a b*/in" "$(cat "$T/pwd1" 2>/dev/null)"
+      result "${parts[0]}, then a piped list" "" "$W/sf/x" 0
+      check_file "$mode, ${parts[0]}, then a piped list: fzf got its name" piped "$T/fz/input"
+    done
+
+    # An error of dir's own on its first call shows no line of the hook,
+    # as on any call.
+    answer quotes
+    in_shell -- "$(rec dir)"
+    local hook_text line
+    hook_text=$("$FENK" hook pwsh)
+    while IFS= read -r line; do
+      line=${line#… } line=${line% …}
+      if [ -n "$line" ] && [[ $hook_text == *"$line"* ]]; then
+        fail "$mode, first call's error" "shows the hook's line: $line"
+      else ok; fi
+    done < <(sed -n 's/^ *[0-9][0-9]* | *//p' "$T/err")
+    if [ -s "$T/err" ]; then ok; else fail "$mode, first call's error" "no error"; fi
   fi
 }
 
