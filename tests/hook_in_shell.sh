@@ -763,14 +763,15 @@ abbr -a -- d.. 'dir ..'" "$(sort "$T/out")" ;;
     # as on any call.
     answer quotes
     in_shell -- "$(rec dir)"
-    local hook_text line
+    local hook_text line hook_lines=''
     hook_text=$("$FENK" hook pwsh)
     while IFS= read -r line; do
       line=${line#… } line=${line% …}
-      if [ -n "$line" ] && [[ $hook_text == *"$line"* ]]; then
-        fail "$mode, first call's error" "shows the hook's line: $line"
-      else ok; fi
+      [ -n "$line" ] && [[ $hook_text == *"$line"* ]] && hook_lines+=" $line"
     done < <(sed -n 's/^ *[0-9][0-9]* | *//p' "$T/err")
+    if [ -z "$hook_lines" ]; then ok; else
+      fail "$mode, first call's error" "shows the hook's lines:$hook_lines"
+    fi
     if [ -s "$T/err" ]; then ok; else fail "$mode, first call's error" "no error"; fi
   fi
 }
