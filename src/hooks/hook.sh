@@ -168,13 +168,12 @@ _fenk_fail() {
 _fenk_stack() { :; }
 
 if [ -n "${BASH_VERSION-}" ]; then
-  # The characters a control may be: C0, DEL and C2 as bytes, and the C1
-  # controls as characters of a UTF-8 locale.
-  # shellcheck disable=SC3003
-  _fenk_ctl=$_fenk_c0$_fenk_c2$'\302\200\302\201\302\202\302\203\302\204\302\205\302\206\302\207\302\210\302\211\302\212\302\213\302\214\302\215\302\216\302\217\302\220\302\221\302\222\302\223\302\224\302\225\302\226\302\227\302\230\302\231\302\232\302\233\302\234\302\235\302\236\302\237'
+  # The bytes a control may be made of: C0, DEL, C2 and the bytes after C2
+  # in a C1 control. The lone C2 makes bash match the set as bytes.
+  _fenk_ctl=$_fenk_c0$_fenk_c2$_fenk_c1
   # As dirs writes it: each entry under HOME (unless HOME is "/") with "~"
   # for HOME. The stack is plain when nothing is left of it once all but
-  # those characters are taken out of each entry: bash builds DIRSTACK anew
+  # those bytes are taken out of each entry: bash builds DIRSTACK anew
   # on each use, and a copy of it whole would cost more than the test.
   eval '_fenk_stack() {
     local IFS=
