@@ -1,4 +1,4 @@
-# shellcheck shell=sh
+# shellcheck shell=sh disable=SC2016 # code held as text expands when it runs
 # fenk's hook for POSIX shells such as bash and zsh. It aims to:
 #   1. remove existing aliases named "dir", if any exist;
 #   2. detect pushd and prefer it over cd;
@@ -8,6 +8,19 @@
 # as a read-only special variable. A jump runs builtins of the shell and
 # fenk, nothing else: only a name that holds a control byte pays for awk,
 # which shows it.
+#
+# Why the code is shaped as it is: a jump forks the shell once, for $(...),
+# and after a fork every page of the shell's heap that it writes faults
+# once, to be copied; on a virtual machine those faults are most of what a
+# jump costs the shell. bash copies a function's whole parse tree on each
+# call, and every parse tree it has built and freed (a function defined
+# twice, one that is unset) leaves small holes in its heap that spread
+# later allocations over more pages. So dir is one function, put together
+# below for the shell at hand and defined once, that holds the common path
+# alone: a plain name, plain stack, status 0, the shell itself. The rare
+# paths are text in variables (which are one string each, no tree), run
+# with eval when they are needed; the helpers that they share are defined
+# from text on the first need.
 
 unalias dir >/dev/null 2>&1 || true
 
@@ -15,68 +28,6 @@ _FENK_CD='cd'
 if type pushd >/dev/null 2>&1; then _FENK_CD=pushd; fi
 _fenk_nl='
 '
-
-# fenk prints a file to edit with status 2, nothing when nothing was chosen,
-# and otherwise the directory to change to.
-_fenk_dir() {
-  # (ksh alone names a check here, and yash one after fenk: see below.)
-  ${_fenk_can_pick-} || return 0
-  # With _FENK_MARK, fenk ends its output with a line feed and a full stop:
-  # $(...) drops the line feeds at the very end, never those a path ends
-  # in, and runs fenk in its one child. Status 2 is an answer, not a
-  # failure: in an and-or list, errexit cannot end the shell on it (nor on
-  # the SIGPIPE that yash deals when it stops reading, below). ${1+"$@"} is
-  # "$@" that posh's nounset accepts when there are no arguments.
-  stat=0
-  stdout=$(_FENK_MARK=1 fenk ${1+"$@"}) || stat=$?
-  case $stdout in
-    *"$_fenk_nl.") stdout=${stdout%??} ;;
-    ?*) ${_fenk_check-} || return 1 ;;
-  esac
-  [ -n "$stdout" ] || return 0
-  # A relative path is relative to where the user stands: "./" keeps CDPATH
-  # (zsh's cdpath too) from leading it elsewhere, and a leading "-" or "+"
-  # from reading as an option or a directory stack entry.
-  case $stdout in
-    /*) set -- "$stdout" ;;
-    *) set -- "./$stdout" ;;
-  esac
-  if [ "$stat" -eq 2 ]; then
-    # The list file's folder, when missing, so that the editor can save it.
-    [ -d "${1%/*}" ] || mkdir -p -- "${1%/*}" 2>/dev/null || true
-    # EDITOR is a command line, as other tools take it ("code --wait").
-    eval "${EDITOR:-vi}"' "$1"'
-    return
-  fi
-  # bash and most other shells run "cmd | dir" in a subshell, whose change
-  # of directory ends with it: there, dir claims none for the shell.
-  if _fenk_subshell; then
-    "$_FENK_CD" "$1" >/dev/null 2>&1 || { _fenk_fail "$1"; return 1; }
-    _fenk_tell 'dir: a subshell entered ' "$stdout" '; the shell stays where it is' >&2
-    return 0
-  fi
-  if _fenk_plain "$stdout"; then
-    _fenk_say "Switching to $stdout... "
-    "$_FENK_CD" "$1" >/dev/null || return
-  else
-    # An interactive zsh reports a change made in "cmd | dir" itself
-    # ("pwd now"), with the name raw: such a name is entered only from a
-    # redirection there.
-    if [ -n "${ZSH_VERSION-}" ] && [ -p /dev/stdin ]; then
-      case $- in
-        *i*)
-          _fenk_tell 'dir: zsh would show ' "$stdout" ' raw after a pipe into dir: use dir < FILE' >&2
-          return 1 ;;
-      esac
-    fi
-    # The shell's own error would show the name raw: dir says why itself.
-    _fenk_tell 'Switching to ' "$stdout" '... '
-    "$_FENK_CD" "$1" >/dev/null 2>&1 || { _fenk_fail "$1"; return 1; }
-  fi
-  # pushd's print of the directory stack, which dir makes, as it may repeat
-  # a name with controls.
-  [ "$_FENK_CD" = cd ] || _fenk_stack
-}
 
 # A name is shown with each control byte as a sign: a C0 control or DEL as
 # its Control Pictures sign (U+2400 plus the byte, U+2421), a C1 control in
@@ -101,86 +52,58 @@ esac
 _fenk_c2=${_fenk_c1%% *}
 _fenk_c1=${_fenk_c1#* }
 
-# _fenk_subshell: this is a forked subshell of the shell that evaluated the
-# hook, which keeps its $$: the process is not $$ (its /proc/self is not
-# /proc/$$). bash and mksh name the process in BASHPID; posh's test has no
-# -ef, and its one thread is the process. Without /proc, no check.
+# The pieces of dir that differ by shell, as text. Each shell's defaults:
+#   _fenk_first  runs before fenk; dir ends with status 0 if it fails
+#   _fenk_mark   case branches for fenk's output without its end mark
+#   _fenk_here   a test that this is the shell itself, not a forked
+#                subshell, which keeps the shell's $$: the process is not $$
+#                (its /proc/self is not /proc/$$); without /proc, no test
+#   _fenk_odd_p  a case pattern of the names that hold a control byte
+#   _fenk_odd_t  dir's test of $1 (the path) for a control byte
+#   _fenk_print  a command that writes its one argument and a line feed,
+#                byte for byte
+#   _fenk_stack  writes the directory stack after a pushd, as pushd does
+#                where it writes one (bash always, zsh when interactive
+#                unless pushd_silent is set): with its own builtin where no
+#                name holds a control
+# The rare paths below start with $_fenk_need, which defines the helpers
+# that they share, further below, unless they are.
+_fenk_need='[ -n "${_fenk_lib_in-}" ] || eval "$_fenk_lib"'
+_fenk_first='' _fenk_mark='' _fenk_stack='' _fenk_here=: _fenk_odd_t=''
+_fenk_odd_p='*[$_fenk_c0]* | *"$_fenk_c2"[$_fenk_c1]*'
+_fenk_print='printf '\''%s\n'\'
 # shellcheck disable=SC3013 # every other shell that dir runs in has -ef
 if [ -n "${BASHPID-}" ]; then
-  _fenk_subshell() { [ "$BASHPID" != "$$" ]; }
+  # bash and mksh name the process in BASHPID.
+  _fenk_here='[ "$BASHPID" = "$$" ]'
 elif [ -n "${POSH_VERSION-}" ]; then
-  _fenk_subshell() {
-    set -- /proc/self/task/*
-    [ -e "$1" ] && [ "${1##*/}" != "$$" ]
-  }
+  # posh's test has no -ef, and its one thread is the process.
+  _fenk_here='for _fenk_t in /proc/self/task/*; do
+    [ ! -e "$_fenk_t" ] || [ "${_fenk_t##*/}" = "$$" ]
+  done'
 elif [ /proc/self -ef "/proc/$$" ] 2>/dev/null; then
-  _fenk_subshell() { [ ! /proc/self -ef "/proc/$$" ]; }
-else
-  _fenk_subshell() { false; }
+  _fenk_here='[ /proc/self -ef "/proc/$$" ]'
 fi
-
-# _fenk_plain TEXT: TEXT holds no control byte.
-_fenk_plain() {
-  case $1 in *[$_fenk_c0]* | *"$_fenk_c2"[$_fenk_c1]*) return 1 ;; esac
-}
-
-# _fenk_say TEXT: writes TEXT and a line feed, byte for byte.
-_fenk_say() { printf '%s\n' "$1"; }
-
-# _fenk_tell BEFORE TEXT AFTER: writes BEFORE, TEXT as it is shown, AFTER and
-# a line feed. awk reads bytes in the C locale, set by env: an interactive
-# yash would take the prefix LC_ALL=C for itself, and lose the bytes.
-# Without awk the line is lost, never the shell under errexit.
-_fenk_tell() {
-  if _fenk_plain "$2"; then
-    _fenk_say "$1$2$3"
-    return
-  fi
-  env LC_ALL=C awk 'BEGIN {
-    for (b = 1; b < 256; b++) byte[sprintf("%c", b)] = b
-    s = ARGV[2]
-    for (i = 1; i <= length(s); i++) {
-      c = substr(s, i, 1)
-      b = byte[c]
-      n = byte[substr(s, i + 1, 1)]
-      if (b < 32) c = sprintf("\342\220%c", 128 + b)
-      else if (b == 127) c = "\342\220\241"
-      else if (b == 194 && n >= 128 && n < 160) { c = "\342\220\246"; i++ }
-      out = out c
-    }
-    printf "%s%s%s\n", ARGV[1], out, ARGV[3]
-  }' "$1" "$2" "$3" || true
-}
-
-# _fenk_fail PATH: says, as the shell would but with the name shown, why
-# the change to PATH failed.
-_fenk_fail() {
-  if [ ! -e "$1" ]; then set -- 'No such file or directory'
-  elif [ ! -d "$1" ]; then set -- 'Not a directory'
-  else set -- 'Permission denied'
-  fi
-  _fenk_tell 'dir: cannot enter ' "$stdout" ": $1" >&2
-}
-
-# _fenk_stack: writes the directory stack after a pushd, as pushd does where
-# it writes one: bash always, zsh when interactive unless pushd_silent is
-# set; with its own builtin where no name holds a control.
-_fenk_stack() { :; }
 
 if [ -n "${BASH_VERSION-}" ]; then
   # The bytes a control may be made of: C0, DEL, C2 and the bytes after C2
   # in a C1 control. The lone C2 makes bash match the set as bytes.
   _fenk_ctl=$_fenk_c0$_fenk_c2$_fenk_c1
   # As dirs writes it: each entry under HOME (unless HOME is "/") with "~"
-  # for HOME. The stack is plain when nothing is left of it once all but
-  # those bytes are taken out of each entry: bash builds DIRSTACK anew
-  # on each use, and a copy of it whole would cost more than the test.
-  eval '_fenk_stack() {
-    local IFS=
-    if [ -z "${DIRSTACK[*]//[!$_fenk_ctl]}" ] || _fenk_plain "${DIRSTACK[*]}"; then
-      dirs
-      return
-    fi
+  # for HOME. The stack is plain when nothing but the blanks that join its
+  # entries is left once all but those bytes are taken out of each entry:
+  # bash builds DIRSTACK anew on each use, and a copy of it whole would
+  # cost more than the test. The exact test, and the slow print, are text.
+  _fenk_stack='case $_FENK_CD${DIRSTACK[*]//[!$_fenk_ctl]} in
+    cd*) ;;
+    pushd*[!\ ]*) eval "$_fenk_dirs" ;;
+    *) dirs ;;
+  esac'
+  _fenk_dirs=$_fenk_need'
+  local IFS=
+  if _fenk_plain "${DIRSTACK[*]}"; then
+    dirs
+  else
     unset IFS
     local d line=
     for d in "${DIRSTACK[@]}"; do
@@ -190,36 +113,34 @@ if [ -n "${BASH_VERSION-}" ]; then
       line="$line${line:+ }$d"
     done
     _fenk_tell "" "$line" ""
-  }'
+  fi'
 elif [ -n "${ZSH_VERSION-}" ]; then
   # zsh matches characters of the locale, in which C2 80 is one: it must
   # match bytes here. Its stack print abbreviates each entry as print -D
   # does.
-  eval '_fenk_plain() {
-    setopt local_options no_multibyte
-    case $1 in *[$_fenk_c0]* | *"$_fenk_c2"[$_fenk_c1]*) return 1 ;; esac
-  }
-  _fenk_stack() {
-    [[ -o interactive && ! -o pushd_silent ]] || return 0
-    if _fenk_plain "$PWD ${dirstack[*]}"; then dirs; return; fi
+  _fenk_odd_t='() { setopt local_options no_multibyte; case $1 in '$_fenk_odd_p') return 1 ;; esac; } "$1" ||
+    { eval "$_fenk_odd"; return; }'
+  _fenk_stack='[[ $_FENK_CD = cd || ! -o interactive || -o pushd_silent ]] ||
+    eval "$_fenk_dirs"'
+  _fenk_dirs=$_fenk_need'
+  if _fenk_plain "$PWD ${dirstack[*]}"; then
+    dirs
+  else
     local line
     print -v line -rD -- "$PWD" "${dirstack[@]}"
     _fenk_tell "" "$line" ""
-  }'
+  fi'
 elif [ -n "${YASH_VERSION-}" ]; then
   # yash holds characters, and [[:cntrl:]] is C0, DEL and C1 there (and
   # U+2028, U+2029, which pay for awk).
-  _fenk_plain() {
-    case $1 in *[[:cntrl:]]*) return 1 ;; esac
-  }
+  _fenk_odd_p='*[[:cntrl:]]*'
   # yash holds no byte that is invalid in its locale: $(...) stops reading
   # at the first one, and fenk's mark after it is lost. Such a path is
   # never handed to pushd, which would go elsewhere.
-  _fenk_whole() {
-    _fenk_tell 'dir: yash cannot enter a directory whose name is not valid in its character set: ' "$stdout" '' >&2
-    return 1
-  }
-  _fenk_check=_fenk_whole
+  _fenk_mark='?*) eval "$_fenk_lost" ;;'
+  _fenk_lost=$_fenk_need'
+  _fenk_tell "dir: yash cannot enter a directory whose name is not valid in its character set: " "$stdout" "" >&2
+  return 1'
 elif [ -n "${POSH_VERSION-}" ]; then
   # posh's echo reads "\" sequences, and it has no printf: each "\" is
   # doubled.
@@ -233,9 +154,10 @@ elif [ -n "${POSH_VERSION-}" ]; then
     done
     echo "$2$1"
   }
+  _fenk_print=_fenk_say
 else
   case ${KSH_VERSION-} in
-    *MIRBSD*) _fenk_say() { print -r -- "$1"; } ;;
+    *MIRBSD*) _fenk_print='print -r --' ;;
     Version*)
       # An interactive ksh runs "cmd | dir" in the shell itself, but gives
       # the terminal to the pipeline's other commands: fzf, in the shell's
@@ -254,27 +176,131 @@ else
           set -- "${1#* * * }" "${1%% *}"
           case ${1%% *} in -1 | "$2") return 0 ;; esac
         }
-        _fenk_say 'dir: the finder cannot read the terminal outside its foreground, as in "cmd | dir" in ksh: use dir < FILE' >&2
+        printf '%s\n' 'dir: the finder cannot read the terminal outside its foreground, as in "cmd | dir" in ksh: use dir < FILE' >&2
         return 1
       }
-      _fenk_can_pick=_fenk_foreground ;;
+      _fenk_first='_fenk_foreground || return 0' ;;
   esac
 fi
+[ -n "$_fenk_odd_t" ] ||
+  _fenk_odd_t='case $1 in '$_fenk_odd_p') eval "$_fenk_odd"; return ;; esac'
 
-# zsh reads the whole evaluated hook, expanding aliases, before the unalias
-# above has run: a nested eval reads dir's definition once the alias is gone.
+# The helpers of the rare paths, defined on the first need:
+#   _fenk_plain TEXT  TEXT holds no control byte
+#   _fenk_tell BEFORE TEXT AFTER  writes BEFORE, TEXT as it is shown, AFTER
+#     and a line feed. awk reads bytes in the C locale, set by env: an
+#     interactive yash would take the prefix LC_ALL=C for itself, and lose
+#     the bytes. Without awk the line is lost, never the shell under
+#     errexit.
+#   _fenk_fail PATH  says, as the shell would but with the name shown, why
+#     the change to PATH failed
+_fenk_lib='_fenk_plain() { '${ZSH_VERSION+setopt local_options no_multibyte;}' case $1 in '$_fenk_odd_p') return 1 ;; esac; }'
+_fenk_lib=$_fenk_lib$_fenk_nl'_fenk_tell() {
+  if _fenk_plain "$2"; then '$_fenk_print
+_fenk_lib=$_fenk_lib' "$1$2$3"; return; fi
+  env LC_ALL=C awk "$_fenk_awk" "$1" "$2" "$3" || true
+}
+_fenk_fail() {
+  if [ ! -e "$1" ]; then set -- "No such file or directory"
+  elif [ ! -d "$1" ]; then set -- "Not a directory"
+  else set -- "Permission denied"
+  fi
+  _fenk_tell "dir: cannot enter " "$stdout" ": $1" >&2
+}
+_fenk_lib_in=1'
+_fenk_lib_in=
+_fenk_awk='BEGIN {
+  for (b = 1; b < 256; b++) byte[sprintf("%c", b)] = b
+  s = ARGV[2]
+  for (i = 1; i <= length(s); i++) {
+    c = substr(s, i, 1)
+    b = byte[c]
+    n = byte[substr(s, i + 1, 1)]
+    if (b < 32) c = sprintf("\342\220%c", 128 + b)
+    else if (b == 127) c = "\342\220\241"
+    else if (b == 194 && n >= 128 && n < 160) { c = "\342\220\246"; i++ }
+    out = out c
+  }
+  printf "%s%s%s\n", ARGV[1], out, ARGV[3]
+}'
+
+# The rare paths of dir, run in it with $1 the path to change to.
+# Status 2: the list file's folder, when missing, so that the editor can
+# save it; EDITOR is a command line, as other tools take it ("code --wait").
+_fenk_edit='[ -d "${1%/*}" ] || mkdir -p -- "${1%/*}" 2>/dev/null || true
+eval "${EDITOR:-vi} \"\$1\""'
+# bash and most other shells run "cmd | dir" in a subshell, whose change of
+# directory ends with it: there, dir claims none for the shell.
+_fenk_sub=$_fenk_need'
+"$_FENK_CD" "$1" >/dev/null 2>&1 || { _fenk_fail "$1"; return 1; }
+_fenk_tell "dir: a subshell entered " "$stdout" "; the shell stays where it is" >&2
+return 0'
+# A name with controls. An interactive zsh reports a change made in
+# "cmd | dir" itself ("pwd now"), with the name raw: such a name is entered
+# only from a redirection there. The shell's own error would show the name
+# raw: dir says why itself.
+_fenk_odd=$_fenk_need'
+if [ -n "${ZSH_VERSION-}" ] && [ -p /dev/stdin ]; then
+  case $- in
+    *i*)
+      _fenk_tell "dir: zsh would show " "$stdout" " raw after a pipe into dir: use dir < FILE" >&2
+      return 1 ;;
+  esac
+fi
+_fenk_tell "Switching to " "$stdout" "... "
+"$_FENK_CD" "$1" >/dev/null 2>&1 || { _fenk_fail "$1"; return 1; }
+'$_fenk_stack
+
+# fenk prints a file to edit with status 2, nothing when nothing was chosen,
+# and otherwise the directory to change to.
+# With _FENK_MARK, fenk ends its output with a line feed and a full stop:
+# $(...) drops the line feeds at the very end, never those a path ends in,
+# and runs fenk in its one child. Status 2 is an answer, not a failure: in
+# an and-or list, errexit cannot end the shell on it (nor on the SIGPIPE
+# that yash deals when it stops reading). ${1+"$@"} is "$@" that posh's
+# nounset accepts when there are no arguments.
+# A relative path is relative to where the user stands: "./" keeps CDPATH
+# (zsh's cdpath too) from leading it elsewhere, and a leading "-" or "+"
+# from reading as an option or a directory stack entry.
 # The copy that bash exports to a child bash has no _FENK_CD: there a script
 # or bash -c gets the dir program, as if no function were defined, and an
 # interactive bash evaluates the hook on first use (and keeps to cd).
-eval 'dir() {
+# zsh reads the whole evaluated hook, expanding aliases, before the unalias
+# above has run: a nested eval reads dir's definition once the alias is gone.
+# (ksh93 warns of a quoted text over several lines that another quote
+# follows in the same word: each piece of shell code ends its word.)
+_fenk_t='dir() {
   if [ -z "${_FENK_CD-}" ]; then
     case $- in
       *i*) eval "$(fenk hook sh)"; [ -n "${_FENK_CD-}" ] || return 0; _FENK_CD=cd ;;
       *) command dir ${1+"$@"}; return ;;
     esac
   fi
-  _fenk_dir ${1+"$@"}
-}'
+  '$_fenk_first
+_fenk_t=$_fenk_t'
+  stat=0
+  stdout=$(_FENK_MARK=1 fenk ${1+"$@"}) || stat=$?
+  case $stdout in
+    *"$_fenk_nl.") stdout=${stdout%??} ;;
+    '$_fenk_mark
+_fenk_t=$_fenk_t'
+  esac
+  [ -n "$stdout" ] || return 0
+  case $stdout in
+    /*) set -- "$stdout" ;;
+    *) set -- "./$stdout" ;;
+  esac
+  [ "$stat" != 2 ] || { eval "$_fenk_edit"; return; }
+  '$_fenk_here
+_fenk_t=$_fenk_t' || { eval "$_fenk_sub"; return; }
+  '$_fenk_odd_t
+_fenk_t=$_fenk_t'
+  '$_fenk_print
+_fenk_t=$_fenk_t' "Switching to $stdout... "
+  "$_FENK_CD" "$1" >/dev/null || return
+  '$_fenk_stack
+eval "$_fenk_t$_fenk_nl}"
+unset _fenk_t _fenk_first _fenk_mark _fenk_here _fenk_odd_p _fenk_odd_t _fenk_print _fenk_stack
 
 # posh has no aliases: it gets dir alone.
 alias d=dir 'd.=dir .' 'd..=dir ..' 2>/dev/null || true
