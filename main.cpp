@@ -13,6 +13,7 @@
 #include "hook.h"
 #include "log.h"
 #include "pick.h"
+#include "tcsh.h"
 #include "tty.h"
 
 namespace fenk {
@@ -57,6 +58,18 @@ void openStandardStreams() {
   }
 }
 
+// Standard input's text to its end (what was read, on a read error).
+std::string readInput() {
+  std::string text;
+  char buf[1 << 16];
+  for (;;) {
+    ssize_t n = read(STDIN_FILENO, buf, sizeof buf);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return text;
+    text.append(buf, static_cast<size_t>(n));
+  }
+}
+
 // Takes the one way through the program that the first argument names, and
 // gives the exit status.
 int run(int argc, char** argv) {
@@ -74,7 +87,7 @@ int run(int argc, char** argv) {
     return 0;
   }
   if (arg0 == "cfg") {
-    WriteAll(STDOUT_FILENO, GetConfigPath());
+    WriteAnswer(GetConfigPath());
     return 2;
   }
   handleNoArgs();
@@ -97,6 +110,21 @@ int main(int argc, char** argv) {
   // remove. Not passed on to the finder.
   bool mark = getenv("_FENK_MARK") != nullptr;
   if (mark) unsetenv("_FENK_MARK");
+  // tcsh's hook sets _FENK_TCSH, to tcsh's directory stack, for fenk alone:
+  // the run's answer is then the tcsh commands that act on it (tcsh.h).
+  if (const char* stack = getenv("_FENK_TCSH")) {
+    const std::string joined = stack;
+    unsetenv("_FENK_TCSH");
+    if (OutsideForeground()) {
+      WriteAll(STDOUT_FILENO, TcshAgain(readInput(), {argv + 1, static_cast<size_t>(argc - 1)}));
+      return 0;
+    }
+    std::string answer;
+    KeepAnswer(&answer);
+    const int status = run(argc, argv);
+    WriteAll(STDOUT_FILENO, TcshAnswer(answer, status, joined));
+    return 0;
+  }
   int status = run(argc, argv);
   if (mark) WriteAll(STDOUT_FILENO, "\n.");
   return status;

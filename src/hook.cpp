@@ -23,6 +23,13 @@ constexpr Shell kShells[] = {
 
 }  // namespace
 
+std::string_view FolderData(std::string_view path) {
+  for (const FolderFile& file : folder) {
+    if (file.path == path) return file.data;
+  }
+  return {};
+}
+
 void PrintShellHook(std::string_view shell) {
   const Shell* found = nullptr;
   for (const Shell& s : kShells) {
@@ -36,13 +43,7 @@ void PrintShellHook(std::string_view shell) {
     known.append(" (sh serves bash, zsh and the other POSIX shells)");
     Fatal("I don't know about " + Shown(shell), known);
   }
-  std::string path = "hooks/hook." + std::string(found->ext);
-  for (const FolderFile& file : folder) {
-    if (file.path == path) {
-      WriteAll(STDOUT_FILENO, file.data);
-      return;
-    }
-  }
+  WriteAnswer(FolderData("hooks/hook." + std::string(found->ext)));
 }
 
 }  // namespace fenk

@@ -15,11 +15,15 @@ struct FolderFile {
 // The hook scripts of src/hooks, compiled in under "hooks/".
 extern const std::span<const FolderFile> folder;
 
+// The bytes of the compiled-in file at `path`, e.g. "hooks/tcsh.sh"; empty
+// when there is none.
+std::string_view FolderData(std::string_view path);
+
 // Writes the hook script for `shell` ("sh", "fish", "es", "rc", "pwsh",
-// "tcsh", "elvish", "xonsh" or "nu") to standard output, unchanged and in one
-// piece. Any other name is a fatal error: "panic: I don't know about SHELL"
-// (SHELL with its controls shown as signs, see Shown), then a line naming the
-// shells fenk knows; exit status 2.
+// "tcsh", "elvish", "xonsh" or "nu") as the run's answer (WriteAnswer:
+// standard output), unchanged and in one piece. Any other name is a fatal
+// error: "panic: I don't know about SHELL" (SHELL with its controls shown as
+// signs, see Shown), then a line naming the shells fenk knows; exit status 2.
 void PrintShellHook(std::string_view shell);
 
 }  // namespace fenk

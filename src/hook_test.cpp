@@ -23,7 +23,8 @@ TEST(Folder, HoldsTheHookScriptsByteForByte) {
   }
   EXPECT_EQ(paths, (std::set<std::string>{"hooks/hook.elv", "hooks/hook.es", "hooks/hook.fish",
                                           "hooks/hook.nu", "hooks/hook.ps1", "hooks/hook.rc",
-                                          "hooks/hook.sh", "hooks/hook.tcsh", "hooks/hook.xsh"}));
+                                          "hooks/hook.sh", "hooks/hook.tcsh", "hooks/hook.xsh",
+                                          "hooks/tcsh.sh"}));
 }
 
 }  // namespace

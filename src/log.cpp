@@ -11,6 +11,13 @@
 
 namespace fenk {
 
+namespace {
+
+// Where the answer goes once kept; nullptr: standard output.
+std::string* kept = nullptr;
+
+}  // namespace
+
 void LogLine(std::string_view message) {
   char stamp[32] = "";
   time_t now = time(nullptr);
@@ -35,8 +42,18 @@ void Fatal(std::string_view message, std::string_view detail) {
     WriteAll(STDERR_FILENO, detail);
     WriteAll(STDERR_FILENO, "\n");
   }
-  _exit(2);
+  _exit(kept != nullptr ? 0 : 2);
 }
+
+void WriteAnswer(std::string_view bytes) {
+  if (kept != nullptr) {
+    kept->append(bytes);
+  } else {
+    WriteAll(STDOUT_FILENO, bytes);
+  }
+}
+
+void KeepAnswer(std::string* answer) { kept = answer; }
 
 void WriteAll(int fd, std::string_view bytes) {
   while (!bytes.empty()) {

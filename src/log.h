@@ -1,6 +1,7 @@
 #ifndef FENK_LOG_H_
 #define FENK_LOG_H_
 
+#include <string>
 #include <string_view>
 
 namespace fenk {
@@ -10,7 +11,8 @@ namespace fenk {
 void LogLine(std::string_view message);
 
 // Writes "panic: message" and a line feed to standard error and ends the
-// process with exit status 2, writing nothing more to standard output.
+// process with exit status 2 (0 once an answer is kept), writing nothing
+// more to standard output.
 [[noreturn]] void Fatal(std::string_view message);
 
 // As Fatal, with `detail` on a line of its own after the first.
@@ -20,6 +22,16 @@ void LogLine(std::string_view message);
 // standard output or standard error whose reader is gone ends the process
 // by SIGPIPE, as the system's default does. Other failures are ignored.
 void WriteAll(int fd, std::string_view bytes);
+
+// Writes `bytes` of the run's answer, the output its caller reads: to
+// standard output as WriteAll does, or, once KeepAnswer has been called,
+// onto the end of the kept answer.
+void WriteAnswer(std::string_view bytes);
+
+// Keeps the rest of the run's answer in `*answer`, which outlives the run,
+// for a caller that tells the answer's absence from it, not from the exit
+// status: a panic then ends the process with status 0 and the answer unsaid.
+void KeepAnswer(std::string* answer);
 
 }  // namespace fenk
 

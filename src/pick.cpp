@@ -123,7 +123,7 @@ void Selector(const ConfigSelection* table) {
     const std::string_view trimmed = TrimSpace(answer);
     if (!trimmed.empty() && trimmed.size() != answer.size()) choice = find(trimmed);
   }
-  if (choice) WriteAll(STDOUT_FILENO, *choice);
+  if (choice) WriteAnswer(*choice);
 }
 
 }  // namespace fenk

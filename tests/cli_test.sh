@@ -809,6 +809,55 @@ test_mark() {
   check_file "no mark after a panic: standard output" "" "$T/o"
 }
 
+# With _FENK_TCSH (tcsh's directory stack) fenk answers tcsh's hook with the
+# commands that act on its output, and exits 0 whatever the output was: the
+# hook runs in tcsh's command substitution, where a failure ends tcsh -e.
+# The commands themselves are proven in tcsh (hook_in_shell.sh).
+test_tcsh() {
+  local say="unset _fenk_r; setenv _fenk_m 'Switching to" shown=$'\xe2\x90\x9b'
+  local print="; printenv _fenk_m; unsetenv _fenk_m;"
+  set_list $'alpha|/v/it\'s\nbeta|rel\nesc|/v/e\e[1m\n'
+  finder_prints $'alpha\n'
+  fenk_run "$W" _FENK_TCSH=/h --
+  check_run "tcsh: a chosen entry" 0 "$say /v/it'\\''s... '$print pushd '/v/it'\\''s'"$'\n' ""
+  check_eq "tcsh: the finder's environment" "" "$(tr '\0' '\n' <"$F/env" | grep '^_FENK_TCSH')"
+  finder_prints $'beta\n'
+  fenk_run "$W" _FENK_TCSH=/h --
+  check_run "tcsh: a relative entry" 0 "$say rel... '$print pushd './rel'"$'\n' ""
+  # A control in the path, or in the stack only: the message shows signs,
+  # and the helper script writes why the path cannot be entered, or the
+  # stack.
+  finder_prints $'esc\n'
+  fenk_run "$W" _FENK_TCSH=/h --
+  check_eq "tcsh: a control in a missing path" 0 "$rc"
+  case $(cat "$T/o") in
+    "$say /v/e${shown}[1m... '$print sh -c "*" _fenk_fail '/v/e${shown}[1m: No such file or directory.'") ok ;;
+    *) fail "tcsh: a control in a missing path" "$(cat -v "$T/o")" ;;
+  esac
+  finder_prints $'beta\n'
+  mkdir -p "$W/rel"
+  fenk_run "$W" _FENK_TCSH=$'/h /x\x7f' --
+  case $(cat "$T/o") in
+    "$say rel... '$print pushd './rel' >& /dev/null; if (! \$?pushdsilent) sh -c "*" _fenk_stack \$dirstack:q") ok ;;
+    *) fail "tcsh: a control in the stack" "$(cat -v "$T/o")" ;;
+  esac
+  rmdir "$W/rel"
+  finder_prints '' 130
+  fenk_run "$W" _FENK_TCSH=/h --
+  check_run "tcsh: nothing chosen" 0 $'unset _fenk_r\n' ""
+  fenk_run "$W" _FENK_TCSH=/h -- cfg
+  check_eq "tcsh: cfg: exit status" 0 "$rc"
+  case $(cat "$T/o") in
+    "unset _fenk_r; sh -c "*" _fenk_edit '$LIST'") ok ;;
+    *) fail "tcsh: cfg" "$(cat -v "$T/o")" ;;
+  esac
+  # A panic writes its message and no commands, with status 0.
+  fenk_run "$W" _FENK_TCSH=/h -- hook nosuchshell
+  check_eq "tcsh: a panic: exit status" 0 "$rc"
+  check_file "tcsh: a panic: standard output" "" "$T/o"
+  if grep -q '^panic: ' "$T/e"; then ok; else fail "tcsh: a panic: message" "$(cat "$T/e")"; fi
+}
+
 test_dispatch
 test_stdin_kinds
 test_list_file
@@ -821,4 +870,5 @@ test_big
 test_path
 test_standard_streams
 test_mark
+test_tcsh
 finish
