@@ -17,6 +17,9 @@ quiet() {
 }
 
 quiet shellcheck shellcheck "$H/hook.sh"
+# The tcsh hook's helper script, which fenk writes into its answers to tcsh.
+quiet "shellcheck tcsh.sh" shellcheck "$H/tcsh.sh"
+quiet "dash -n tcsh.sh" dash -n "$H/tcsh.sh"
 for sh in bash dash zsh mksh posh yash ksh busybox; do
   [ "$sh" = busybox ] && cmd=(busybox sh) || cmd=("$sh")
   quiet "$sh -n" "${cmd[@]}" -n "$H/hook.sh"
