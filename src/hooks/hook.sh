@@ -52,24 +52,30 @@ esac
 _fenk_c2=${_fenk_c1%% *}
 _fenk_c1=${_fenk_c1#* }
 
-# The pieces of dir that differ by shell, as text. Each shell's defaults:
+# The pieces of dir that differ by shell, as text:
 #   _fenk_first  runs before fenk; dir ends with status 0 if it fails
-#   _fenk_mark   case branches for fenk's output without its end mark
 #   _fenk_here   a test that this is the shell itself, not a forked
 #                subshell, which keeps the shell's $$: the process is not $$
 #                (its /proc/self is not /proc/$$); without /proc, no test
 #   _fenk_odd_p  a case pattern of the names that hold a control byte
-#   _fenk_odd_t  dir's test of $1 (the path) for a control byte
+#   _fenk_odd_t  dir's test that $1 (the path) holds no control byte
 #   _fenk_print  a command that writes its one argument and a line feed,
 #                byte for byte
 #   _fenk_stack  writes the directory stack after a pushd, as pushd does
 #                where it writes one (bash always, zsh when interactive
 #                unless pushd_silent is set): with its own builtin where no
-#                name holds a control
-# The rare paths below start with $_fenk_need, which defines the helpers
-# that they share, further below, unless they are.
-_fenk_need='[ -n "${_fenk_lib_in-}" ] || eval "$_fenk_lib"'
-_fenk_first='' _fenk_mark='' _fenk_stack='' _fenk_here=: _fenk_odd_t=''
+#                name holds a control, else with _fenk_dirs
+#   _fenk_dirs_f the definition of _fenk_dirs, where _fenk_stack needs one
+# The rare paths are each one eval in dir, of one of these texts, which
+# return from dir: _fenk_R for output that is not a path with status 0
+# and the end mark, _fenk_C for a change of directory from a subshell or
+# to a name with a control, _fenk_D for a stack print with one. Each
+# starts with "eval "$_fenk_lib"", which defines the helpers of the rare
+# paths, below, the first time; _fenk_lib is empty after that.
+_fenk_R='stat=$?; eval "$_fenk_lib"; _fenk_rare; return'
+_fenk_C='eval "$_fenk_lib"; _fenk_cd "$1"; return'
+_fenk_D='eval "$_fenk_lib"; _fenk_dirs'
+_fenk_first='' _fenk_stack='' _fenk_dirs_f='' _fenk_here=: _fenk_odd_t=''
 _fenk_odd_p='*[$_fenk_c0]* | *"$_fenk_c2"[$_fenk_c1]*'
 _fenk_print='printf '\''%s\n'\'
 # shellcheck disable=SC3013 # every other shell that dir runs in has -ef
@@ -93,54 +99,40 @@ if [ -n "${BASH_VERSION-}" ]; then
   # for HOME. The stack is plain when nothing but the blanks that join its
   # entries is left once all but those bytes are taken out of each entry:
   # bash builds DIRSTACK anew on each use, and a copy of it whole would
-  # cost more than the test. The exact test, and the slow print, are text.
+  # cost more than the test. _fenk_dirs makes the exact test.
   _fenk_stack='case $_FENK_CD${DIRSTACK[*]//[!$_fenk_ctl]} in
-    cd*) ;;
-    pushd*[!\ ]*) eval "$_fenk_dirs" ;;
-    *) dirs ;;
+    pushd*[!\ ]*) eval "$_fenk_D" ;;
+    pushd*) dirs ;;
   esac'
-  _fenk_dirs=$_fenk_need'
+  _fenk_dirs_f='_fenk_dirs() {
   local IFS=
-  if _fenk_plain "${DIRSTACK[*]}"; then
-    dirs
-  else
-    unset IFS
-    local d line=
-    for d in "${DIRSTACK[@]}"; do
-      if [ "${#HOME}" -gt 1 ]; then
-        case $d in "$HOME" | "$HOME"/*) d="~${d#"$HOME"}" ;; esac
-      fi
-      line="$line${line:+ }$d"
-    done
-    _fenk_tell "" "$line" ""
-  fi'
+  if _fenk_plain "${DIRSTACK[*]}"; then dirs; return; fi
+  unset IFS
+  local d line=
+  for d in "${DIRSTACK[@]}"; do
+    if [ "${#HOME}" -gt 1 ]; then
+      case $d in "$HOME" | "$HOME"/*) d="~${d#"$HOME"}" ;; esac
+    fi
+    line="$line${line:+ }$d"
+  done
+  _fenk_tell "" "$line" ""
+}'
 elif [ -n "${ZSH_VERSION-}" ]; then
   # zsh matches characters of the locale, in which C2 80 is one: it must
   # match bytes here. Its stack print abbreviates each entry as print -D
   # does.
-  _fenk_odd_t='() { setopt local_options no_multibyte; case $1 in '$_fenk_odd_p') return 1 ;; esac; } "$1" ||
-    { eval "$_fenk_odd"; return; }'
-  _fenk_stack='[[ $_FENK_CD = cd || ! -o interactive || -o pushd_silent ]] ||
-    eval "$_fenk_dirs"'
-  _fenk_dirs=$_fenk_need'
-  if _fenk_plain "$PWD ${dirstack[*]}"; then
-    dirs
-  else
-    local line
-    print -v line -rD -- "$PWD" "${dirstack[@]}"
-    _fenk_tell "" "$line" ""
-  fi'
+  _fenk_odd_t='() { setopt local_options no_multibyte; case $1 in '$_fenk_odd_p') return 1 ;; esac; } "$1"'
+  _fenk_stack='[[ $_FENK_CD = cd || ! -o interactive || -o pushd_silent ]] || eval "$_fenk_D"'
+  _fenk_dirs_f='_fenk_dirs() {
+  if _fenk_plain "$PWD ${dirstack[*]}"; then dirs; return; fi
+  local line
+  print -v line -rD -- "$PWD" "${dirstack[@]}"
+  _fenk_tell "" "$line" ""
+}'
 elif [ -n "${YASH_VERSION-}" ]; then
   # yash holds characters, and [[:cntrl:]] is C0, DEL and C1 there (and
   # U+2028, U+2029, which pay for awk).
   _fenk_odd_p='*[[:cntrl:]]*'
-  # yash holds no byte that is invalid in its locale: $(...) stops reading
-  # at the first one, and fenk's mark after it is lost. Such a path is
-  # never handed to pushd, which would go elsewhere.
-  _fenk_mark='?*) eval "$_fenk_lost" ;;'
-  _fenk_lost=$_fenk_need'
-  _fenk_tell "dir: yash cannot enter a directory whose name is not valid in its character set: " "$stdout" "" >&2
-  return 1'
 elif [ -n "${POSH_VERSION-}" ]; then
   # posh's echo reads "\" sequences, and it has no printf: each "\" is
   # doubled.
@@ -183,9 +175,9 @@ else
   esac
 fi
 [ -n "$_fenk_odd_t" ] ||
-  _fenk_odd_t='case $1 in '$_fenk_odd_p') eval "$_fenk_odd"; return ;; esac'
+  _fenk_odd_t='case $1 in '$_fenk_odd_p') false ;; esac'
 
-# The helpers of the rare paths, defined on the first need:
+# The helpers of the rare paths, defined by the first "eval "$_fenk_lib"":
 #   _fenk_plain TEXT  TEXT holds no control byte
 #   _fenk_tell BEFORE TEXT AFTER  writes BEFORE, TEXT as it is shown, AFTER
 #     and a line feed. awk reads bytes in the C locale, set by env: an
@@ -194,11 +186,34 @@ fi
 #     errexit.
 #   _fenk_fail PATH  says, as the shell would but with the name shown, why
 #     the change to PATH failed
+#   _fenk_rare  all that dir does with fenk's output ($stdout, $stat) that
+#     is not a path with status 0 and the end mark
+#   _fenk_cd PATH  the change to PATH (the path as fenk printed it, in
+#     $stdout, with "./" before a relative one), where dir's own
+#     is not enough: from a subshell, or to a name with a control
+#   _fenk_dirs  where the stack holds a control: see _fenk_stack
+# (ksh93 warns of a quoted text over several lines that another quote
+# follows in the same word: such a text ends its word here.)
 _fenk_lib='_fenk_plain() { '${ZSH_VERSION+setopt local_options no_multibyte;}' case $1 in '$_fenk_odd_p') return 1 ;; esac; }'
 _fenk_lib=$_fenk_lib$_fenk_nl'_fenk_tell() {
   if _fenk_plain "$2"; then '$_fenk_print
 _fenk_lib=$_fenk_lib' "$1$2$3"; return; fi
-  env LC_ALL=C awk "$_fenk_awk" "$1" "$2" "$3" || true
+  env LC_ALL=C awk '\'
+_fenk_lib=$_fenk_lib'BEGIN {
+    for (b = 1; b < 256; b++) byte[sprintf("%c", b)] = b
+    s = ARGV[2]
+    for (i = 1; i <= length(s); i++) {
+      c = substr(s, i, 1)
+      b = byte[c]
+      n = byte[substr(s, i + 1, 1)]
+      if (b < 32) c = sprintf("\342\220%c", 128 + b)
+      else if (b == 127) c = "\342\220\241"
+      else if (b == 194 && n >= 128 && n < 160) { c = "\342\220\246"; i++ }
+      out = out c
+    }
+    printf "%s%s%s\n", ARGV[1], out, ARGV[3]
+  }'\'
+_fenk_lib=$_fenk_lib' "$1" "$2" "$3" || true
 }
 _fenk_fail() {
   if [ ! -e "$1" ]; then set -- "No such file or directory"
@@ -207,100 +222,105 @@ _fenk_fail() {
   fi
   _fenk_tell "dir: cannot enter " "$stdout" ": $1" >&2
 }
-_fenk_lib_in=1'
-_fenk_lib_in=
-_fenk_awk='BEGIN {
-  for (b = 1; b < 256; b++) byte[sprintf("%c", b)] = b
-  s = ARGV[2]
-  for (i = 1; i <= length(s); i++) {
-    c = substr(s, i, 1)
-    b = byte[c]
-    n = byte[substr(s, i + 1, 1)]
-    if (b < 32) c = sprintf("\342\220%c", 128 + b)
-    else if (b == 127) c = "\342\220\241"
-    else if (b == 194 && n >= 128 && n < 160) { c = "\342\220\246"; i++ }
-    out = out c
-  }
-  printf "%s%s%s\n", ARGV[1], out, ARGV[3]
-}'
-
-# The rare paths of dir, run in it with $1 the path to change to.
-# Status 2: the list file's folder, when missing, so that the editor can
-# save it; EDITOR is a command line, as other tools take it ("code --wait").
-_fenk_edit='[ -d "${1%/*}" ] || mkdir -p -- "${1%/*}" 2>/dev/null || true
-eval "${EDITOR:-vi} \"\$1\""'
-# bash and most other shells run "cmd | dir" in a subshell, whose change of
-# directory ends with it: there, dir claims none for the shell.
-_fenk_sub=$_fenk_need'
-"$_FENK_CD" "$1" >/dev/null 2>&1 || { _fenk_fail "$1"; return 1; }
-_fenk_tell "dir: a subshell entered " "$stdout" "; the shell stays where it is" >&2
-return 0'
-# A name with controls. An interactive zsh reports a change made in
-# "cmd | dir" itself ("pwd now"), with the name raw: such a name is entered
-# only from a redirection there. The shell's own error would show the name
-# raw: dir says why itself.
-_fenk_odd=$_fenk_need'
-if [ -n "${ZSH_VERSION-}" ] && [ -p /dev/stdin ]; then
-  case $- in
-    *i*)
-      _fenk_tell "dir: zsh would show " "$stdout" " raw after a pipe into dir: use dir < FILE" >&2
-      return 1 ;;
-  esac
-fi
-_fenk_tell "Switching to " "$stdout" "... "
-"$_FENK_CD" "$1" >/dev/null 2>&1 || { _fenk_fail "$1"; return 1; }
-'$_fenk_stack
-
-# fenk prints a file to edit with status 2, nothing when nothing was chosen,
-# and otherwise the directory to change to.
-# With _FENK_MARK, fenk ends its output with a line feed and a full stop:
-# $(...) drops the line feeds at the very end, never those a path ends in,
-# and runs fenk in its one child. Status 2 is an answer, not a failure: in
-# an and-or list, errexit cannot end the shell on it (nor on the SIGPIPE
-# that yash deals when it stops reading). ${1+"$@"} is "$@" that posh's
-# nounset accepts when there are no arguments.
-# A relative path is relative to where the user stands: "./" keeps CDPATH
-# (zsh's cdpath too) from leading it elsewhere, and a leading "-" or "+"
-# from reading as an option or a directory stack entry.
-# The copy that bash exports to a child bash has no _FENK_CD: there a script
-# or bash -c gets the dir program, as if no function were defined, and an
-# interactive bash evaluates the hook on first use (and keeps to cd).
-# zsh reads the whole evaluated hook, expanding aliases, before the unalias
-# above has run: a nested eval reads dir's definition once the alias is gone.
-# (ksh93 warns of a quoted text over several lines that another quote
-# follows in the same word: each piece of shell code ends its word.)
-_fenk_t='dir() {
-  if [ -z "${_FENK_CD-}" ]; then
-    case $- in
-      *i*) eval "$(fenk hook sh)"; [ -n "${_FENK_CD-}" ] || return 0; _FENK_CD=cd ;;
-      *) command dir ${1+"$@"}; return ;;
-    esac
-  fi
-  '$_fenk_first
-_fenk_t=$_fenk_t'
-  stat=0
-  stdout=$(_FENK_MARK=1 fenk ${1+"$@"}) || stat=$?
+_fenk_rare() {
   case $stdout in
     *"$_fenk_nl.") stdout=${stdout%??} ;;
-    '$_fenk_mark
-_fenk_t=$_fenk_t'
+    ?*)
+      # yash holds no byte that is invalid in its locale: $(...) stops
+      # reading at the first one, and the mark after it is lost. Such a
+      # path is never handed to pushd, which would go elsewhere.
+      if [ -n "${YASH_VERSION-}" ]; then
+        _fenk_tell "dir: yash cannot enter a directory whose name is not valid in its character set: " "$stdout" "" >&2
+        return 1
+      fi ;;
   esac
   [ -n "$stdout" ] || return 0
   case $stdout in
     /*) set -- "$stdout" ;;
     *) set -- "./$stdout" ;;
   esac
-  [ "$stat" != 2 ] || { eval "$_fenk_edit"; return; }
+  if [ "$stat" -eq 2 ]; then
+    # The folder of the list file, when missing, so that the editor can
+    # save it. EDITOR is a command line, as other tools take it ("code
+    # --wait").
+    [ -d "${1%/*}" ] || mkdir -p -- "${1%/*}" 2>/dev/null || true
+    eval "${EDITOR:-vi} \"\$1\""
+    return
+  fi
+  _fenk_cd "$1"
+}
+_fenk_cd() {
+  # bash and most other shells run "cmd | dir" in a subshell, whose change
+  # of directory ends with it: there, dir claims none for the shell.
   '$_fenk_here
-_fenk_t=$_fenk_t' || { eval "$_fenk_sub"; return; }
-  '$_fenk_odd_t
+_fenk_lib=$_fenk_lib' || {
+    "$_FENK_CD" "$1" >/dev/null 2>&1 || { _fenk_fail "$1"; return 1; }
+    _fenk_tell "dir: a subshell entered " "$stdout" "; the shell stays where it is" >&2
+    return 0
+  }
+  if _fenk_plain "$stdout"; then
+    '$_fenk_print
+_fenk_lib=$_fenk_lib' "Switching to $stdout... "
+    "$_FENK_CD" "$1" >/dev/null || return
+  else
+    # An interactive zsh reports a change made in "cmd | dir" itself ("pwd
+    # now"), with the name raw: such a name is entered only from a
+    # redirection there.
+    if [ -n "${ZSH_VERSION-}" ] && [ -p /dev/stdin ]; then
+      case $- in
+        *i*)
+          _fenk_tell "dir: zsh would show " "$stdout" " raw after a pipe into dir: use dir < FILE" >&2
+          return 1 ;;
+      esac
+    fi
+    # The error of the shell would show the name raw: dir says why itself.
+    _fenk_tell "Switching to " "$stdout" "... "
+    "$_FENK_CD" "$1" >/dev/null 2>&1 || { _fenk_fail "$1"; return 1; }
+  fi
+  '$_fenk_stack
+_fenk_lib=$_fenk_lib'
+}
+'$_fenk_dirs_f
+_fenk_lib=$_fenk_lib'
+_fenk_lib='
+
+# dir, the common path alone: fenk prints a file to edit with status 2,
+# nothing when nothing was chosen, and otherwise the directory to change
+# to. With _FENK_MARK, fenk ends its output with a line feed and a full
+# stop: $(...) drops the line feeds at the very end, never those a path
+# ends in, and runs fenk in its one child. Status 2 is an answer, not a
+# failure: in an and-or list, errexit cannot end the shell on it (nor on
+# the SIGPIPE that yash deals when it stops reading). ${1+"$@"} is "$@"
+# that posh's nounset accepts when there are no arguments. A relative path
+# is relative to where the user stands: "./" keeps CDPATH (zsh's cdpath
+# too) from leading it elsewhere, and a leading "-" or "+" from reading as
+# an option or a directory stack entry.
+# The copy that bash exports to a child bash has no _FENK_CD: there a script
+# or bash -c gets the dir program, as if no function were defined, and an
+# interactive bash evaluates the hook on first use (and keeps to cd).
+# zsh reads the whole evaluated hook, expanding aliases, before the unalias
+# above has run: a nested eval reads dir's definition once the alias is gone.
+_fenk_t='dir() {'$_fenk_nl'  [ -n "${_FENK_CD-}" ] || eval '\''case $- in *i*) eval "$(fenk hook sh)"; [ -n "${_FENK_CD-}" ] || return 0; _FENK_CD=cd ;; *) command dir ${1+"$@"}; return ;; esac'\'
 _fenk_t=$_fenk_t'
+  '$_fenk_first
+_fenk_t=$_fenk_t'
+  stdout=$(_FENK_MARK=1 fenk ${1+"$@"}) || eval "$_fenk_R"
+  case $stdout in
+    /*"
+.") stdout=${stdout%??}; set -- "$stdout" ;;
+    ?*"
+.") stdout=${stdout%??}; set -- "./$stdout" ;;
+    *) eval "$_fenk_R" ;;
+  esac
+  '$_fenk_here
+_fenk_t=$_fenk_t' && '$_fenk_odd_t
+_fenk_t=$_fenk_t' || eval "$_fenk_C"
   '$_fenk_print
 _fenk_t=$_fenk_t' "Switching to $stdout... "
   "$_FENK_CD" "$1" >/dev/null || return
   '$_fenk_stack
 eval "$_fenk_t$_fenk_nl}"
-unset _fenk_t _fenk_first _fenk_mark _fenk_here _fenk_odd_p _fenk_odd_t _fenk_print _fenk_stack
+unset _fenk_t _fenk_first _fenk_here _fenk_odd_p _fenk_odd_t _fenk_print _fenk_stack _fenk_dirs_f
 
 # posh has no aliases: it gets dir alone.
 alias d=dir 'd.=dir .' 'd..=dir ..' 2>/dev/null || true
