@@ -66,6 +66,7 @@ _fenk_c1=${_fenk_c1#* }
 #                unless pushd_silent is set): with its own builtin where no
 #                name holds a control, else with _fenk_dirs
 #   _fenk_dirs_f the definition of _fenk_dirs, where _fenk_stack needs one
+#   _fenk_go     dir's change of directory, and the stack print after it
 # The rare paths are each one eval in dir, of one of these texts, which
 # return from dir: _fenk_R for output that is not a path with status 0
 # and the end mark, _fenk_C for a change of directory from a subshell or
@@ -75,7 +76,7 @@ _fenk_c1=${_fenk_c1#* }
 _fenk_R='stat=$?; eval "$_fenk_lib"; _fenk_rare; return'
 _fenk_C='eval "$_fenk_lib"; _fenk_cd "$1"; return'
 _fenk_D='eval "$_fenk_lib"; _fenk_dirs'
-_fenk_first='' _fenk_stack='' _fenk_dirs_f='' _fenk_here=: _fenk_odd_t=''
+_fenk_first='' _fenk_stack='' _fenk_dirs_f='' _fenk_here=: _fenk_odd_t='' _fenk_go=''
 _fenk_odd_p='*[$_fenk_c0]* | *"$_fenk_c2"[$_fenk_c1]*'
 _fenk_print='printf '\''%s\n'\'
 # shellcheck disable=SC3013 # every other shell that dir runs in has -ef
@@ -104,6 +105,12 @@ if [ -n "${BASH_VERSION-}" ]; then
     pushd*[!\ ]*) eval "$_fenk_D" ;;
     pushd*) dirs ;;
   esac'
+  # pushd writes the stack itself, as dirs does: dir lets it where the stack
+  # before the change is plain, as is the path, which the entry it adds is
+  # made of (unless the shell resolves links, with set -P).
+  _fenk_odd_t='case $1 in '$_fenk_odd_p') false ;; esac &&
+    case $-:$_FENK_CD${DIRSTACK[*]//[!$_fenk_ctl]} in *P*:* | *:pushd*[!\ ]*) false ;; esac'
+  _fenk_go='"$_FENK_CD" "$1" || return'
   _fenk_dirs_f='_fenk_dirs() {
   local IFS=
   if _fenk_plain "${DIRSTACK[*]}"; then dirs; return; fi
@@ -176,6 +183,8 @@ else
 fi
 [ -n "$_fenk_odd_t" ] ||
   _fenk_odd_t='case $1 in '$_fenk_odd_p') false ;; esac'
+[ -n "$_fenk_go" ] ||
+  _fenk_go='"$_FENK_CD" "$1" >/dev/null || return'$_fenk_nl$_fenk_stack
 
 # The helpers of the rare paths, defined by the first "eval "$_fenk_lib"":
 #   _fenk_plain TEXT  TEXT holds no control byte
@@ -317,10 +326,9 @@ _fenk_t=$_fenk_t' && '$_fenk_odd_t
 _fenk_t=$_fenk_t' || eval "$_fenk_C"
   '$_fenk_print
 _fenk_t=$_fenk_t' "Switching to $stdout... "
-  "$_FENK_CD" "$1" >/dev/null || return
-  '$_fenk_stack
+  '$_fenk_go
 eval "$_fenk_t$_fenk_nl}"
-unset _fenk_t _fenk_first _fenk_here _fenk_odd_p _fenk_odd_t _fenk_print _fenk_stack _fenk_dirs_f
+unset _fenk_t _fenk_first _fenk_here _fenk_odd_p _fenk_odd_t _fenk_print _fenk_stack _fenk_dirs_f _fenk_go
 
 # posh has no aliases: it gets dir alone.
 alias d=dir 'd.=dir .' 'd..=dir ..' 2>/dev/null || true
