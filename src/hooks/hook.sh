@@ -313,7 +313,7 @@ _fenk_t='dir() {'$_fenk_nl'  [ -n "${_FENK_CD-}" ] || eval '\''case $- in *i*) e
 _fenk_t=$_fenk_t'
   '$_fenk_first
 _fenk_t=$_fenk_t'
-  stdout=$(_FENK_MARK=1 fenk ${1+"$@"}) || eval "$_fenk_R"
+  stdout=$(_FENK_MARK=1 fenk ${1+"$@"}) && stat=0 || eval "$_fenk_R"
   case $stdout in
     /*"
 .") stdout=${stdout%??}; set -- "$stdout" ;;
