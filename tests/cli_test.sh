@@ -815,6 +815,11 @@ test_mark() {
 # The commands themselves are proven in tcsh (hook_in_shell.sh).
 test_tcsh() {
   local say="unset _fenk_r; setenv _fenk_m 'Switching to" shown=$'\xe2\x90\x9b'
+  # In a session of its own, with no terminal: fenk tells no pipe into dir
+  # at tcsh's prompt (which it hands back) from the runs here, whatever
+  # terminal the tests themselves run on.
+  local wrap=("${WRAP[@]}")
+  WRAP=(setsid "${wrap[@]}")
   local print="; printenv _fenk_m; unsetenv _fenk_m;"
   set_list $'alpha|/v/it\'s\nbeta|rel\nesc|/v/e\e[1m\n'
   finder_prints $'alpha\n'
@@ -856,6 +861,7 @@ test_tcsh() {
   check_eq "tcsh: a panic: exit status" 0 "$rc"
   check_file "tcsh: a panic: standard output" "" "$T/o"
   if grep -q '^panic: ' "$T/e"; then ok; else fail "tcsh: a panic: message" "$(cat "$T/e")"; fi
+  WRAP=("${wrap[@]}")
 }
 
 test_dispatch
