@@ -113,8 +113,10 @@ bool OutsideForeground() {
 
 std::string TcshAgain(std::string_view list, std::span<char* const> args) {
   while (list.ends_with('\n')) list.remove_suffix(1);
+  std::string listed = ":";
+  listed.append(list);
   std::string again = "unset _fenk_r; set _fenk_s = " + TcshQuoted(FolderData("hooks/tcsh.sh")) +
-                      " _fenk_l = " + TcshQuoted(list) + " _fenk_a = (";
+                      " _fenk_l = " + TcshQuoted(listed) + " _fenk_a = (";
   for (const char* arg : args) again.append(" ").append(TcshQuoted(arg));
   again.append(
       " ); set _fenk_r = \"`/bin/sh -c \"\\$\"_fenk_s:q _fenk_list \"\\$\"_fenk_l:q "

@@ -35,7 +35,8 @@ bool OutsideForeground();
 
 // The tcsh commands that run dir again with `args`, once tcsh has the
 // terminal back, on `list` (standard input's text less its final line
-// feeds), which the hook's helper pipes into fenk.
+// feeds), which the hook's helper pipes into fenk. The list goes with a
+// colon before it, which keeps an empty one a word in tcsh.
 std::string TcshAgain(std::string_view list, std::span<char* const> args);
 
 }  // namespace fenk

@@ -76,7 +76,7 @@ TEST(TcshAgain, ListAndArguments) {
   EXPECT_EQ(
       TcshAgain("p|/a\n\n", args),
       "unset _fenk_r; set _fenk_s = " + TcshQuoted(FolderData("hooks/tcsh.sh")) +
-          " _fenk_l = 'p|/a' _fenk_a = ( '-x' 'it'\\''s' ); set _fenk_r = \"`/bin/sh -c "
+          " _fenk_l = ':p|/a' _fenk_a = ( '-x' 'it'\\''s' ); set _fenk_r = \"`/bin/sh -c "
           "\"\\$\"_fenk_s:q _fenk_list \"\\$\"_fenk_l:q \"\\$\"#dirstack \"\\$\"dirstack:q "
           "\"\\$\"_fenk_a:q`\"; unset _fenk_s _fenk_l _fenk_a; if ($?_fenk_r) eval $_fenk_r:q\n");
 }

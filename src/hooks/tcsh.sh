@@ -2,9 +2,10 @@
 # The helpers of fenk's tcsh hook, for what tcsh cannot do itself: fenk
 # writes this script into the tcsh commands it answers with, in the rare
 # cases that need it, as sh -c SCRIPT NAME ARGUMENTS. By NAME:
-#   _fenk_list LIST N STACK... ARGS...  runs fenk with ARGS again, for tcsh,
-#       on LIST, read from a pipe into dir at the prompt (N: the number of
-#       entries of the directory stack)
+#   _fenk_list :LIST N STACK... ARGS...  runs fenk with ARGS again, for
+#       tcsh, on LIST, read from a pipe into dir at the prompt (N: the
+#       number of entries of the directory stack; the colon keeps an empty
+#       LIST a word in tcsh)
 #   _fenk_edit FILE                     opens FILE in the editor, EDITOR a
 #       command line as other tools take it, making FILE's folder first
 #   _fenk_fail MESSAGE                  writes MESSAGE to standard error, fails
@@ -14,8 +15,11 @@
 #       U+2421), a C1 control in UTF-8 (C2 80 to C2 9F) as U+2426.
 case $0 in
   _fenk_list)
-    list=$1 n=$2
+    list=${1#:} n=$2
     shift 2
+    # A failed shift would end sh, and with it tcsh -e.
+    case $n in '' | *[!0-9]*) exit 0 ;; esac
+    [ "$n" -le $# ] || exit 0
     stack=$*
     shift "$n"
     stack=${stack%" $*"}
