@@ -34,8 +34,10 @@ LIST=$T/home/.config/fenk/list
 printf '%s\n' "alpha|$W/alpha one" "beta|$W/beta" "gamma|$W/gamma" "hostile|$W/$H" \
   "gone|$W/no$H" >"$LIST"
 NAMES=5
-# Another list, for standard input.
+# Another list, for standard input, and an empty one: fenk then offers the
+# subdirectories of the working directory, $W.
 printf '%s\n' "delta|$W/delta" "eps|$W/eps" >"$T/other"
+: >"$T/empty"
 # The editor records its arguments, one per line, and succeeds.
 cat >"$T/bin/edrec" <<SH
 #!/bin/sh
@@ -417,10 +419,19 @@ no_finder() {
 restore=("$(printf "$export" FZF_DEFAULT_OPTS '--height 40% --reverse')")
 ready
 run_line "$sh: FZF_DEFAULT_OPTS" "${restore[0]}"
+# A pipe of an empty list comes too (tcsh hands a piped list back to dir to
+# run again, an empty one as well).
+# The finder shows those as paths: the query picks the one in $W.
+forms=() lists=() counts=() queries=()
 for form in "${stdin[@]}"; do
+  forms+=("$form") lists+=("$T/other") counts+=(2) queries+=(del)
+  [[ $form != *'|'* ]] || forms+=("$form") lists+=("$T/empty") counts+=(6) queries+=("'w/delta")
+done
+for i in "${!forms[@]}"; do
+  form=${forms[i]} list=${lists[i]} count=${counts[i]}
   ready
   # shellcheck disable=SC2059
-  line=$(printf "$form" "$T/other")
+  line=$(printf "$form" "$list")
   if no_finder "$form"; then
     run_line "$sh: $line" "$line" || continue
     said=$(after_line "$line")
@@ -433,7 +444,7 @@ for form in "${stdin[@]}"; do
     in_dir "$sh: $line" "$W"
     continue
   fi
-  pick "$sh: $line" "$line" del 2 || continue
+  pick "$sh: $line" "$line" "${queries[i]}" "$count" || continue
   if in_child "$form"; then
     said=$(after_line "$line")
     if grep -aq '^Switching to ' <<<"$said"; then
