@@ -17,6 +17,13 @@ size_t ControlAt(std::string_view s, size_t i) {
 
 }  // namespace
 
+bool HoldsControl(std::string_view bytes) {
+  for (size_t i = 0; i < bytes.size(); ++i) {
+    if (ControlAt(bytes, i) != 0) return true;
+  }
+  return false;
+}
+
 std::string Shown(std::string_view bytes) {
   size_t i = 0;
   while (i < bytes.size() && ControlAt(bytes, i) == 0) ++i;

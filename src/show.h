@@ -13,6 +13,9 @@ namespace fenk {
 // such a control comes back unchanged.
 std::string Shown(std::string_view bytes);
 
+// True when `bytes` holds a control that Shown would show as a sign.
+bool HoldsControl(std::string_view bytes);
+
 }  // namespace fenk
 
 #endif  // FENK_SHOW_H_

@@ -50,7 +50,10 @@ TEST(Shown, Table) {
       {"FF", "\xff", "\xff"},
       {"C1 in an overlong form", "\xe0\x82\x9b", "\xe0\x82\x9b"},
   };
-  for (const Case& c : cases) EXPECT_EQ(Shown(c.in), c.want) << c.what;
+  for (const Case& c : cases) {
+    EXPECT_EQ(Shown(c.in), c.want) << c.what;
+    EXPECT_EQ(HoldsControl(c.in), c.want != c.in) << c.what;
+  }
 }
 
 }  // namespace

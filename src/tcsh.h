@@ -27,12 +27,6 @@ std::string TcshQuoted(std::string_view bytes);
 // The helpers are the sh script hooks/tcsh.sh, written into the commands.
 std::string TcshAnswer(std::string_view output, int status, std::string_view stack);
 
-// True when standard input is no terminal and this process is outside the
-// terminal's foreground process group: "cmd | dir" at tcsh's prompt, where
-// tcsh gives the terminal to cmd, so that the finder could not read it.
-// False when that cannot be told.
-bool OutsideForeground();
-
 // The tcsh commands that run dir again with `args`, once tcsh has the
 // terminal back, on `list` (standard input's text less its final line
 // feeds), which the hook's helper pipes into fenk. The list goes with a

@@ -1,7 +1,10 @@
 #include "tty.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include "fd.h"
 
 namespace fenk {
 
@@ -9,6 +12,14 @@ bool InputHasData() {
   struct stat st;
   if (fstat(STDIN_FILENO, &st) != 0) return false;
   return !S_ISCHR(st.st_mode);
+}
+
+bool OutsideForeground() {
+  if (isatty(STDIN_FILENO)) return false;
+  Fd tty(open("/dev/tty", O_RDONLY | O_CLOEXEC));
+  if (!tty.valid()) return false;
+  const pid_t foreground = tcgetpgrp(tty.get());
+  return foreground > 0 && foreground != getpgrp();
 }
 
 }  // namespace fenk

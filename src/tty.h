@@ -8,6 +8,12 @@ namespace fenk {
 // that the list file is used.
 bool InputHasData();
 
+// True when standard input is no terminal and this process is outside the
+// foreground process group of its controlling terminal: "cmd | dir" at
+// tcsh's prompt, where tcsh gives the terminal to cmd, so that the finder
+// could not read it. False without a controlling terminal.
+bool OutsideForeground();
+
 }  // namespace fenk
 
 #endif  // FENK_TTY_H_
