@@ -295,9 +295,10 @@ _fenk_lib='
 
 # dir, the common path alone: fenk prints a file to edit with status 2,
 # nothing when nothing was chosen, and otherwise the directory to change
-# to; dir leaves to _fenk_rare all but a path with status 0. With _FENK_MARK, fenk ends its output with a line feed and a full
-# stop: $(...) drops the line feeds at the very end, never those a path
-# ends in, and runs fenk in its one child. Status 2 is an answer, not a
+# to; dir leaves to _fenk_rare all but a path with status 0. With
+# _FENK_MARK, fenk ends its output with a line feed and a full stop: $(...)
+# drops the line feeds at the very end, never those a path ends in, and
+# runs fenk in its one child. Status 2 is an answer, not a
 # failure: in an and-or list, errexit cannot end the shell on it (nor on
 # the SIGPIPE that yash deals when it stops reading). ${1+"$@"} is "$@"
 # that posh's nounset accepts when there are no arguments. A relative path
