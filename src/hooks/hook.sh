@@ -93,23 +93,16 @@ elif [ /proc/self -ef "/proc/$$" ] 2>/dev/null; then
 fi
 
 if [ -n "${BASH_VERSION-}" ]; then
-  # The bytes a control may be made of: C0, DEL, C2 and the bytes after C2
-  # in a C1 control. The lone C2 makes bash match the set as bytes.
-  _fenk_ctl=$_fenk_c0$_fenk_c2$_fenk_c1
-  # As dirs writes it: each entry under HOME (unless HOME is "/") with "~"
-  # for HOME. The stack is plain when nothing but the blanks that join its
-  # entries is left once all but those bytes are taken out of each entry:
-  # bash builds DIRSTACK anew on each use, and a copy of it whole would
-  # cost more than the test. _fenk_dirs makes the exact test.
-  _fenk_stack='case $_FENK_CD${DIRSTACK[*]//[!$_fenk_ctl]} in
-    pushd*[!\ ]*) eval "$_fenk_D" ;;
-    pushd*) dirs ;;
-  esac'
-  # pushd writes the stack itself, as dirs does: dir lets it where the stack
-  # before the change is plain, as is the path, which the entry it adds is
-  # made of (unless the shell resolves links, with set -P).
-  _fenk_odd_t='case $1 in '$_fenk_odd_p') false ;; esac &&
-    case $-:$_FENK_CD${DIRSTACK[*]//[!$_fenk_ctl]} in *P*:* | *:pushd*[!\ ]*) false ;; esac'
+  # pushd writes the stack itself, as dirs does (each entry under HOME,
+  # unless HOME is "/", with "~" for HOME): dir lets it where the path,
+  # which the entry it adds is made of, and the stack before the change
+  # are plain (and the shell does not resolve links, with set -P), all
+  # tested in one match. The stack is joined whole for it: a pattern that
+  # bash applies to each byte of a text, as a substitution does, costs it a
+  # match at every byte, a millisecond at a depth of a few dozen.
+  # ${-//[!P]} is "P" under set -P, and empty otherwise.
+  _fenk_stack='[ "$_FENK_CD" = cd ] || eval "$_fenk_D"'
+  _fenk_odd_t='case ${-//[!P]}$_FENK_CD$1${DIRSTACK[*]} in P* | '$_fenk_odd_p') false ;; esac'
   _fenk_go='"$_FENK_CD" "$1" || return'
   _fenk_dirs_f='_fenk_dirs() {
   local IFS=
