@@ -1,7 +1,11 @@
 #include "tcsh.h"
 
+#include <ctype.h>
+#include <stdlib.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <string>
 
 #include "hook.h"
 #include "show.h"
@@ -18,12 +22,79 @@ std::string Helper(std::string_view name, std::string_view args) {
   return "sh -c " + HelperWord() + " " + std::string(name) + " " + std::string(args);
 }
 
-// The commands that write `message` and a line feed, byte for byte:
-// printenv writes a variable as it is, where echo reads backslashes and
-// changes bytes that are not valid in the locale.
+// True when `s` is valid UTF-8: no stray or missing continuation byte, no
+// overlong form, no surrogate, nothing past U+10FFFF.
+bool ValidUtf8(std::string_view s) {
+  for (size_t i = 0; i < s.size();) {
+    const auto b = static_cast<unsigned char>(s[i]);
+    if (b < 0x80) {
+      ++i;
+      continue;
+    }
+    // The length of the sequence, and the bounds of its second byte.
+    size_t n = 4;
+    unsigned char lo = 0x80, hi = 0xbf;
+    if (b >= 0xc2 && b <= 0xdf) {
+      n = 2;
+    } else if (b >= 0xe0 && b <= 0xef) {
+      n = 3;
+      if (b == 0xe0) lo = 0xa0;
+      if (b == 0xed) hi = 0x9f;
+    } else if (b >= 0xf0 && b <= 0xf4) {
+      if (b == 0xf0) lo = 0x90;
+      if (b == 0xf4) hi = 0x8f;
+    } else {
+      return false;
+    }
+    if (s.size() - i < n) return false;
+    for (size_t k = 1; k < n; ++k) {
+      const auto c = static_cast<unsigned char>(s[i + k]);
+      if (c < (k == 1 ? lo : 0x80) || c > (k == 1 ? hi : 0xbf)) return false;
+    }
+    i += n;
+  }
+  return true;
+}
+
+// True when tcsh's echo writes `message` byte for byte: echo reads
+// backslashes (echo_style "both" or "sysv"), and in a UTF-8 locale writes a
+// byte that is not valid there as the character of that number; with any
+// locale named UTF-8, tcsh runs in it or, where it is missing, in C, which
+// keeps every byte. The locale is the one tcsh took from the environment
+// that fenk shares.
+bool EchoKeeps(std::string_view message) {
+  bool ascii = true;
+  for (char c : message) {
+    if (c == '\\') return false;
+    if (static_cast<unsigned char>(c) >= 0x80) ascii = false;
+  }
+  if (ascii) return true;
+  const char* locale = nullptr;
+  for (const char* name : {"LC_ALL", "LC_CTYPE", "LANG"}) {
+    locale = getenv(name);
+    if (locale != nullptr && *locale != '\0') break;
+  }
+  if (locale == nullptr) return false;
+  std::string lower(locale);
+  for (char& c : lower) c = static_cast<char>(tolower(static_cast<unsigned char>(c)));
+  return (lower.find("utf-8") != std::string::npos || lower.find("utf8") != std::string::npos) &&
+         ValidUtf8(message);
+}
+
+// Each answer first empties _fenk_r, which held it. With set: tcsh's unset
+// opens and maps its message catalog anew each time, which costs more than
+// all the rest of a jump's answer.
+constexpr std::string_view kEmptied = "set _fenk_r";
+
+// The commands that write `message` and a line feed, byte for byte: echo
+// where it keeps the bytes, else printenv, which writes a variable as it
+// is, at the cost of a setenv and an unsetenv, several times an echo's.
 std::string Say(std::string_view message) {
-  return "unset _fenk_r; setenv _fenk_m " + TcshQuoted(message) +
-         "; printenv _fenk_m; unsetenv _fenk_m;";
+  std::string said(kEmptied);
+  if (EchoKeeps(message)) return said.append("; echo ").append(TcshQuoted(message)).append(";");
+  return said.append("; setenv _fenk_m ")
+      .append(TcshQuoted(message))
+      .append("; printenv _fenk_m; unsetenv _fenk_m;");
 }
 
 }  // namespace
@@ -50,14 +121,14 @@ std::string TcshQuoted(std::string_view bytes) {
 }
 
 std::string TcshAnswer(std::string_view output, int status, std::string_view stack) {
-  if (output.empty()) return "unset _fenk_r\n";
+  if (output.empty()) return std::string(kEmptied) + "\n";
   // A relative path is relative to where the user stands: "./" keeps
   // cdpath from leading it elsewhere, and a leading "-" or "+" from
   // reading as an option or a stack entry.
   std::string path = output.starts_with('/') ? "" : "./";
   path.append(output);
   const std::string word = TcshQuoted(path);
-  if (status == 2) return "unset _fenk_r; " + Helper("_fenk_edit", word) + "\n";
+  if (status == 2) return std::string(kEmptied) + "; " + Helper("_fenk_edit", word) + "\n";
   if (!HoldsControl(output) && !HoldsControl(stack)) {
     return Say("Switching to " + std::string(output) + "... ") + " pushd " + word + "\n";
   }
@@ -82,7 +153,7 @@ std::string TcshAgain(std::string_view list, std::span<char* const> args) {
   while (list.ends_with('\n')) list.remove_suffix(1);
   std::string listed = ":";
   listed.append(list);
-  std::string again = "unset _fenk_r; set _fenk_s = " + HelperWord() +
+  std::string again = std::string(kEmptied) + "; set _fenk_s = " + HelperWord() +
                       " _fenk_l = " + TcshQuoted(listed) + " _fenk_a = (";
   for (const char* arg : args) again.append(" ").append(TcshQuoted(arg));
   again.append(

@@ -814,7 +814,10 @@ test_mark() {
 # hook runs in tcsh's command substitution, where a failure ends tcsh -e.
 # The commands themselves are proven in tcsh (hook_in_shell.sh).
 test_tcsh() {
-  local say="unset _fenk_r; setenv _fenk_m 'Switching to" shown=$'\xe2\x90\x9b'
+  # A message is written with echo, or, where echo would change it (signs
+  # under no locale here), with printenv.
+  local say="set _fenk_r; echo 'Switching to" shown=$'\xe2\x90\x9b'
+  local sayenv="set _fenk_r; setenv _fenk_m 'Switching to"
   # In a session of its own, with no terminal: fenk tells no pipe into dir
   # at tcsh's prompt (which it hands back) from the runs here, whatever
   # terminal the tests themselves run on.
@@ -824,11 +827,11 @@ test_tcsh() {
   set_list $'alpha|/v/it\'s\nbeta|rel\nesc|/v/e\e[1m\n'
   finder_prints $'alpha\n'
   fenk_run "$W" _FENK_TCSH=/h --
-  check_run "tcsh: a chosen entry" 0 "$say /v/it'\\''s... '$print pushd '/v/it'\\''s'"$'\n' ""
+  check_run "tcsh: a chosen entry" 0 "$say /v/it'\\''s... '; pushd '/v/it'\\''s'"$'\n' ""
   check_eq "tcsh: the finder's environment" "" "$(tr '\0' '\n' <"$F/env" | grep '^_FENK_TCSH')"
   finder_prints $'beta\n'
   fenk_run "$W" _FENK_TCSH=/h --
-  check_run "tcsh: a relative entry" 0 "$say rel... '$print pushd './rel'"$'\n' ""
+  check_run "tcsh: a relative entry" 0 "$say rel... '; pushd './rel'"$'\n' ""
   # A control in the path, or in the stack only: the message shows signs,
   # and the helper script writes why the path cannot be entered, or the
   # stack.
@@ -836,24 +839,24 @@ test_tcsh() {
   fenk_run "$W" _FENK_TCSH=/h --
   check_eq "tcsh: a control in a missing path" 0 "$rc"
   case $(cat "$T/o") in
-    "$say /v/e${shown}[1m... '$print sh -c "*" _fenk_fail '/v/e${shown}[1m: No such file or directory.'") ok ;;
+    "$sayenv /v/e${shown}[1m... '$print sh -c "*" _fenk_fail '/v/e${shown}[1m: No such file or directory.'") ok ;;
     *) fail "tcsh: a control in a missing path" "$(cat -v "$T/o")" ;;
   esac
   finder_prints $'beta\n'
   mkdir -p "$W/rel"
   fenk_run "$W" _FENK_TCSH=$'/h /x\x7f' --
   case $(cat "$T/o") in
-    "$say rel... '$print pushd './rel' >& /dev/null; if (! \$?pushdsilent) sh -c "*" _fenk_stack \$dirstack:q") ok ;;
+    "$say rel... '; pushd './rel' >& /dev/null; if (! \$?pushdsilent) sh -c "*" _fenk_stack \$dirstack:q") ok ;;
     *) fail "tcsh: a control in the stack" "$(cat -v "$T/o")" ;;
   esac
   rmdir "$W/rel"
   finder_prints '' 130
   fenk_run "$W" _FENK_TCSH=/h --
-  check_run "tcsh: nothing chosen" 0 $'unset _fenk_r\n' ""
+  check_run "tcsh: nothing chosen" 0 $'set _fenk_r\n' ""
   fenk_run "$W" _FENK_TCSH=/h -- cfg
   check_eq "tcsh: cfg: exit status" 0 "$rc"
   case $(cat "$T/o") in
-    "unset _fenk_r; sh -c "*" _fenk_edit '$LIST'") ok ;;
+    "set _fenk_r; sh -c "*" _fenk_edit '$LIST'") ok ;;
     *) fail "tcsh: cfg" "$(cat -v "$T/o")" ;;
   esac
   # A panic writes its message and no commands, with status 0.
