@@ -27,19 +27,8 @@ fn shown {|text|
   } $text
 }
 
-fn dir {|@args|
-  # Every status but 0 is an exception: fenk's status is caught as an
-  # answer. When fenk cannot be run, the shell's report is shown and the
-  # empty output is taken as nothing chosen. The output is read whole, so
-  # that a line feed inside a path stays in it.
-  var stat = 0
-  var out = (try { fenk $@args } catch e {
-      if (has-key $e[reason] exit-status) {
-        set stat = $e[reason][exit-status]
-      } else {
-        show $e >&2
-      }
-  } | slurp)
+# What dir does with fenk's output and status, in every case.
+fn answer {|out stat|
   if (==s $out '') { return }
   # A path that starts with "-" or "+" would read as an option; "./" keeps
   # it a path.
@@ -70,6 +59,36 @@ fn dir {|@args|
       set why = $why[9..-1]
     }
     fail (shown $why)
+  }
+}
+
+fn dir {|@args|
+  # Every status but 0 is an exception: fenk's status is caught as an
+  # answer. When fenk cannot be run, the shell's report is shown and the
+  # empty output is taken as nothing chosen. The output is read whole, so
+  # that a line feed inside a path stays in it.
+  var stat = 0
+  var caught = $false
+  var out = (try { fenk $@args } catch e {
+      set caught = $true
+      if (has-key $e[reason] exit-status) {
+        set stat = $e[reason][exit-status]
+      } else {
+        show $e >&2
+      }
+  } | slurp)
+  # The common answer, status 0 and an absolute path that holds no control,
+  # is told from the rest in the fewest calls: each costs elvish a few page
+  # faults on every jump.
+  if $caught {
+    answer $out $stat
+  } elif (str:contains-any $out $control-chars) {
+    answer $out $stat
+  } elif (str:has-prefix $out /) {
+    echo 'Switching to '$out'... '
+    cd $out
+  } else {
+    answer $out $stat
   }
 }
 
