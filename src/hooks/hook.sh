@@ -291,7 +291,9 @@ _fenk_lib='
 # to; dir leaves to _fenk_rare all but a path with status 0. With
 # _FENK_MARK, fenk ends its output with a line feed and a full stop: $(...)
 # drops the line feeds at the very end, never those a path ends in, and
-# runs fenk in its one child. Status 2 is an answer, not a
+# runs fenk in its one child. The mark and the "/" are matched apart, each
+# as a plain prefix or suffix: yash compiles any other pattern into a
+# regular expression on every match. Status 2 is an answer, not a
 # failure: in an and-or list, errexit cannot end the shell on it (nor on
 # the SIGPIPE that yash deals when it stops reading). ${1+"$@"} is "$@"
 # that posh's nounset accepts when there are no arguments. A relative path
@@ -309,11 +311,15 @@ _fenk_t=$_fenk_t'
 _fenk_t=$_fenk_t'
   stdout=$(_FENK_MARK=1 fenk ${1+"$@"}) && stat=0 || eval "$_fenk_R"
   case $stdout in
-    /*"
-.") stdout=${stdout%??}; set -- "$stdout" ;;
-    ?*"
-.") stdout=${stdout%??}; set -- "./$stdout" ;;
+    *"
+.") stdout=${stdout%"
+."} ;;
     *) eval "$_fenk_R" ;;
+  esac
+  case $stdout in
+    /*) set -- "$stdout" ;;
+    "") eval "$_fenk_R" ;;
+    *) set -- "./$stdout" ;;
   esac
   '$_fenk_here
 _fenk_t=$_fenk_t' && '$_fenk_odd_t
