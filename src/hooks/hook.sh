@@ -58,7 +58,8 @@ _fenk_c1=${_fenk_c1#* }
 #                subshell, which keeps the shell's $$: the process is not $$
 #                (its /proc/self is not /proc/$$); without /proc, no test
 #   _fenk_odd_p  a case pattern of the names that hold a control byte
-#   _fenk_odd_t  dir's test that $1 (the path) holds no control byte
+#   _fenk_odd_t  dir's test that $1 (the path) holds no control byte (in
+#                bash, where pushd writes the stack, nor does the stack)
 #   _fenk_print  a command that writes its one argument and a line feed,
 #                byte for byte
 #   _fenk_stack  writes the directory stack after a pushd, as pushd does
@@ -98,8 +99,8 @@ if [ -n "${BASH_VERSION-}" ]; then
   # which the entry it adds is made of, and the stack before the change
   # are plain (and the shell does not resolve links, with set -P), all
   # tested in one match. The stack is joined whole for it: a pattern that
-  # bash applies to each byte of a text, as a substitution does, costs it a
-  # match at every byte, a millisecond at a depth of a few dozen.
+  # bash applies at each byte of a text, as a substitution does, costs it a
+  # match at every byte (at a depth of 20, 0.3 ms a jump; at 400, 7 ms).
   # ${-//[!P]} is "P" under set -P, and empty otherwise.
   _fenk_stack='[ "$_FENK_CD" = cd ] || eval "$_fenk_D"'
   _fenk_odd_t='case ${-//[!P]}$_FENK_CD$1${DIRSTACK[*]} in P* | '$_fenk_odd_p') false ;; esac'
