@@ -1,7 +1,7 @@
 #include "tcsh.h"
 
-#include <ctype.h>
 #include <stdlib.h>
+#include <string.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -74,10 +74,7 @@ bool EchoKeeps(std::string_view message) {
     locale = getenv(name);
     if (locale != nullptr && *locale != '\0') break;
   }
-  if (locale == nullptr) return false;
-  std::string lower(locale);
-  for (char& c : lower) c = static_cast<char>(tolower(static_cast<unsigned char>(c)));
-  return (lower.find("utf-8") != std::string::npos || lower.find("utf8") != std::string::npos) &&
+  return locale != nullptr && (strcasestr(locale, "utf-8") || strcasestr(locale, "utf8")) &&
          ValidUtf8(message);
 }
 
