@@ -98,12 +98,23 @@ if [ -n "${BASH_VERSION-}" ]; then
   # unless HOME is "/", with "~" for HOME): dir lets it where the path,
   # which the entry it adds is made of, and the stack before the change
   # are plain (and the shell does not resolve links, with set -P), all
-  # tested in one match. The stack is joined whole for it: a pattern that
-  # bash applies at each byte of a text, as a substitution does, costs it a
-  # match at every byte (at a depth of 20, 0.3 ms a jump; at 400, 7 ms).
-  # ${-//[!P]} is "P" under set -P, and empty otherwise.
+  # tested in one match. ${-//[!P]} is "P" under set -P, and empty
+  # otherwise. ${x@Q} (bash 4.4 on) is x quoted for reuse: in single
+  # quotes where each character is printable in the locale, else as $'...'
+  # with escapes; so a "$'" in the path's and each entry's quoted form
+  # marks a control, or a byte that is not a character of the locale (or
+  # those two characters in a name, or where two entries meet: such a
+  # jump only takes the rare path, which tests each byte). A pattern of
+  # the control bytes themselves costs bash a bracket's parse at every
+  # byte of the stack, which grows by an entry with each jump: the quoted
+  # forms cost bash a quarter of its instructions at a depth of 20, half
+  # at 200.
   _fenk_stack='[ "$_FENK_CD" = cd ] || eval "$_fenk_D"'
-  _fenk_odd_t='case ${-//[!P]}$_FENK_CD$1${DIRSTACK[*]} in P* | '$_fenk_odd_p') false ;; esac'
+  case $BASH_VERSION in
+    [123].* | 4.[0-3].*)
+      _fenk_odd_t='case ${-//[!P]}$_FENK_CD$1${DIRSTACK[*]} in P* | '$_fenk_odd_p') false ;; esac' ;;
+    *) _fenk_odd_t='case ${-//[!P]}$_FENK_CD${1@Q}${DIRSTACK[*]@Q} in P* | *"$'\''"*) false ;; esac' ;;
+  esac
   _fenk_go='"$_FENK_CD" "$1" || return'
   _fenk_dirs_f='_fenk_dirs() {
   local IFS=
