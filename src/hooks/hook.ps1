@@ -9,8 +9,9 @@
 # over: dir's first call does.
 
 # The built-in alias dir would hide the function; it is gone already when the
-# hook is evaluated a second time.
-if ($ExecutionContext.InvokeCommand.GetCommand('dir', 'Alias')) {
+# hook is evaluated a second time. Reading the alias drive costs a fresh
+# shell a few milliseconds less than asking the command lookup.
+if (${alias:dir}) {
     $ExecutionContext.SessionState.InvokeProvider.Item.Remove([string[]]'Alias:\dir', $false, $true, $true)
 }
 
