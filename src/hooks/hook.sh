@@ -170,9 +170,11 @@ else
       # group and the terminal's are the 5th and 8th fields of
       # /proc/self/stat, after the name in parentheses; as the other
       # command may not have taken the terminal yet, a pipe on standard
-      # input in an interactive ksh counts as that case too.
+      # input counts as that case too. Only job control (an "m" in $-,
+      # as in an interactive ksh) moves commands to groups of their own:
+      # without it nothing is tested, and a jump reads no file.
       _fenk_foreground() {
-        case $- in *i*) [ -p /dev/stdin ] ;; *) false ;; esac || {
+        [ -p /dev/stdin ] || {
           read -r _fenk_ps 2>/dev/null </proc/self/stat || return 0
           set -- "${_fenk_ps##*") "}"
           set -- "${1#* }"
@@ -183,7 +185,7 @@ else
         printf '%s\n' 'dir: the finder cannot read the terminal outside its foreground, as in "cmd | dir" in ksh: use dir < FILE' >&2
         return 1
       }
-      _fenk_first='_fenk_foreground || return 0' ;;
+      _fenk_first='case $- in *m*) _fenk_foreground || return 0 ;; esac' ;;
   esac
 fi
 [ -n "$_fenk_odd_t" ] ||
