@@ -299,13 +299,18 @@ b" "$W/enl/x
   "$W/"$'inv/x\xef\xbf\xbdy'
 
 # answer NAME...: the stand-in fzf picks NAME (the first NAME the first
-# time it runs, and so on); cancel: it is left without a pick.
+# time it runs, and so on: each in a file of its own, as a NAME may hold a
+# line feed); cancel: it is left without a pick.
 answer() {
-  rm -f "$T/fz/status" "$T/fz/answer" "$T/fz/out"
+  rm -f "$T/fz/status" "$T/fz/answer" "$T/fz/out" "$T/fz"/q.*
   if [ $# -eq 1 ]; then printf '%s\n' "$1" >"$T/fz/out"; return; fi
-  printf '%s\n' "$@" >"$T/fz/queue"
+  local i=0 a
+  for a; do
+    i=$((i + 1))
+    printf '%s\n' "$a" >"$T/fz/q.$i"
+  done
   # shellcheck disable=SC2016
-  echo 'sed -n 1p "$d/queue"; sed -i 1d "$d/queue"' >"$T/fz/answer"
+  echo 'rm -f "$d/out"; for q in "$d"/q.*; do [ ! -e "$q" ] || mv "$q" "$d/out"; break; done' >"$T/fz/answer"
 }
 cancel() { rm -f "$T/fz/out" "$T/fz/answer"; echo 1 >"$T/fz/status"; }
 
@@ -476,14 +481,20 @@ cases() {
 
   # A path with a line feed inside, picked when browsing a directory, and
   # one that ends in a line feed: the line feed is part of the path (no
-  # directory of that name without it exists).
+  # directory of that name without it exists). The first stays in the
+  # directory stack, where the next jump must take it as it is.
+  local first
   answer "$W/nl/a
-b"
-  in_shell -- "$(rec "dir nl")"
+b" "$W/h/plain"
+  in_shell -- "$(rec "dir nl")" "cp $T/pwd $T/pwd1" "$(rec "dir $W/h")"
   switched "$W/nl/a
 b"
-  result "pick with a line feed" "$msg" "$W/nl/a
-b" 0
+  first=$msg
+  check_eq "$mode, pick with a line feed: entered exactly" "$W/nl/a
+b" "$(cat "$T/pwd1" 2>/dev/null)"
+  switched "$W/h/plain" "$W/nl/a
+b"
+  result "pick with a line feed, then a plain one" "$first$msg" "$W/h/plain" 0
   answer "$W/enl/x
 "
   in_shell -- "$(rec "dir enl")"
@@ -502,7 +513,7 @@ b" 0
   # colour, a bell, a C1 CSI, a DEL), or a C1 CSI alone, is entered exactly,
   # then left for a plain one: no control byte but line feeds reaches the
   # output, and the names show as signs, in the stack print too.
-  local h first
+  local h
   for h in "$HOSTILE" "$C1ONLY"; do
     answer "$W/h/$h" "$W/h/plain"
     in_shell -- "$(rec "dir $W/h")" "cp $T/pwd $T/pwd1" "$(rec "dir $W/h")"

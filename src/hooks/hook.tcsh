@@ -12,7 +12,9 @@
 : the end of a pipeline: a list piped into dir reaches fenk there. Its command ;
 : substitution runs in a child tcsh, which sets _FENK_TCSH there alone and becomes ;
 : fenk, or, where no fenk is found, says so and ends with status 0, as tcsh -e needs. ;
-set _fenk_x = 'if ( \! -X fenk ) exec /bin/sh -c "echo fenk: Command not found. >&2"; setenv _FENK_TCSH "$dirstack"' ;
+: The stack goes with the modifier :q: without it, tcsh fails on an entry that holds ;
+: a line feed inside double quotes, as on an unmatched quote, and every later dir with it. ;
+set _fenk_x = 'if ( \! -X fenk ) exec /bin/sh -c "echo fenk: Command not found. >&2"; setenv _FENK_TCSH "$dirstack:q"' ;
 alias dir 'set _fenk_r = "`eval "\$"_fenk_x:q; exec fenk \!*`" ; if ($?_fenk_r) eval $_fenk_r:q' ;
 alias d dir ;
 alias d. 'dir .' ;
