@@ -8,12 +8,13 @@
 # does it parse dir's body, which a fresh shell takes tens of milliseconds
 # over: dir's first call does.
 
-# The built-in alias dir would hide the function; it is gone already when the
-# hook is evaluated a second time. Reading the alias drive costs a fresh
-# shell a few milliseconds less than asking the command lookup.
-if (${alias:dir}) {
-    $ExecutionContext.SessionState.InvokeProvider.Item.Remove([string[]]'Alias:\dir', $false, $true, $true)
-}
+# The built-in alias dir would hide the function. Setting an alias to $null
+# removes it, and does nothing where there is none (the hook evaluated a
+# second time). Reading the alias first, or removing it through the
+# provider's item interface, costs a fresh shell some 30 milliseconds more,
+# and catching an error some 20. An alias dir that its owner made read-only
+# or constant stays, and PowerShell says why.
+${alias:dir} = $null
 
 # dir's first call parses its body and puts it in place of its own: PowerShell
 # changes a function where it finds it, in whatever scope defined it. Then
