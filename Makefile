@@ -1,5 +1,7 @@
-# A thin wrapper around CMake. `make run` and `make test` first install what
-# is missing from Debian's archive (see tools/deps).
+# A thin wrapper around CMake. `make run`, `make test`, `make deb` and
+# `make dist` first install what is missing from Debian's archive (see
+# tools/deps); `make install` and `make all` install nothing, and build on
+# any Linux with a C++ compiler, CMake, and Ninja or make.
 BUILD   ?= build
 PREFIX  ?= /usr/local
 DESTDIR ?=
@@ -7,11 +9,22 @@ DESTDIR ?=
 .PHONY: all run test install clean deps-run deps-test
 .PHONY: uninstall deb deps-deb dist deps-dist
 
-all: $(BUILD)/build.ninja
+# What the build needs: a missing tool stops make with one line that names it.
+have = $(shell command -v $(1) 2>/dev/null)
+CXX_NAMES = $(if $(filter environment command line,$(origin CXX)),$(firstword $(CXX)),c++ g++ clang++)
+need_tools = $(if $(call have,cmake),,$(error no cmake on PATH: building fenk needs CMake)) \
+  $(if $(strip $(foreach c,$(CXX_NAMES),$(call have,$(c)))),, \
+    $(error no C++ compiler on PATH ($(CXX_NAMES)): building fenk needs one))
+# Ninja where it is installed, else make.
+GENERATOR = $(if $(call have,ninja),Ninja,Unix Makefiles)
+
+all: $(BUILD)/CMakeCache.txt
+	@:$(need_tools)
 	cmake --build $(BUILD)
 
-$(BUILD)/build.ninja:
-	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release
+$(BUILD)/CMakeCache.txt:
+	@:$(need_tools)
+	cmake -S . -B $(BUILD) -G "$(GENERATOR)" -DCMAKE_BUILD_TYPE=Release
 
 deps-run:
 	tools/deps run
@@ -26,7 +39,11 @@ run: deps-run
 	$(MAKE) all
 	$(BUILD)/fenk
 
+# The unit tests too, which need GoogleTest (a build for make install leaves
+# them out where it is missing).
 test: deps-test
+	$(MAKE) $(BUILD)/CMakeCache.txt
+	cmake -S . -B $(BUILD) -DFENK_UNIT_TESTS=ON >/dev/null
 	$(MAKE) all
 	ctest --test-dir $(BUILD) --output-on-failure -j2
 	$(MAKE) test-sanitize test-fuzz
@@ -64,24 +81,29 @@ fuzz: deps-test
 	tail -n +1 $(BUILD)-fuzz/work/*/figures
 
 # The binary, the man page, the license and changelog, and the completions
-# for bash, zsh and fish, as CMake's install rules place them.
-install: deps-run
-	$(MAKE) all
-	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)"
+# for bash, zsh and fish, as CMake's install rules place them under a prefix:
+# staged in $(BUILD)/stage, then copied under PREFIX (and DESTDIR) by
+# pkg/install.sh, as the release archive's install.sh does, with its manifest
+# of what it placed and made. Only what is installed is built.
+install: $(BUILD)/CMakeCache.txt
+	@:$(need_tools)
+	cmake --build $(BUILD) --target fenk man release_docs
+	rm -rf $(BUILD)/stage
+	DESTDIR= cmake --install $(BUILD) --prefix "$(abspath $(BUILD))/stage" >/dev/null
+	cp pkg/install.sh $(BUILD)/stage/install.sh
+	DESTDIR="$(DESTDIR)" $(BUILD)/stage/install.sh "$(PREFIX)"
 
-# Removes what install placed (tests/install_test.sh checks that nothing stays).
+# Removes what install placed, and the folders it made that are left empty,
+# as the manifest lists them (tests/install_test.sh checks that nothing stays).
 uninstall:
-	rm -f "$(DESTDIR)$(PREFIX)/bin/fenk" "$(DESTDIR)$(PREFIX)/share/man/man1/fenk.1.gz" \
-	  "$(DESTDIR)$(PREFIX)/share/doc/fenk/copyright" "$(DESTDIR)$(PREFIX)/share/doc/fenk/changelog.gz" \
-	  "$(DESTDIR)$(PREFIX)/share/bash-completion/completions/fenk" \
-	  "$(DESTDIR)$(PREFIX)/share/zsh/vendor-completions/_fenk" \
-	  "$(DESTDIR)$(PREFIX)/share/fish/vendor_completions.d/fenk.fish"
-	rmdir "$(DESTDIR)$(PREFIX)/share/doc/fenk" 2>/dev/null || true
+	DESTDIR="$(DESTDIR)" sh pkg/install.sh -u "$(PREFIX)"
 
-# $(BUILD)/fenk_VERSION_amd64.deb
+# $(BUILD)/fenk_VERSION_amd64.deb, the same bytes as make dist's: the
+# members' modes in the ar archive follow the umask, which pkg/dist.sh sets
+# too, and their times the release date (pkg/prepack.cmake).
 deb: deps-deb
 	$(MAKE) all
-	cpack --config $(BUILD)/CPackConfig.cmake -B $(BUILD)
+	umask 022 && cpack --config $(BUILD)/CPackConfig.cmake -B $(BUILD)
 
 # $(BUILD)/dist/: the release for amd64 and arm64, each as an archive to
 # unpack anywhere, a Debian package and an RPM package, and SHA256SUMS; the
@@ -95,7 +117,7 @@ $(BUILD)/arm64/build.ninja:
 	  -DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/pkg/aarch64.cmake
 
 dist: deps-dist
-	$(MAKE) $(BUILD)/build.ninja $(BUILD)/arm64/build.ninja
+	$(MAKE) $(BUILD)/CMakeCache.txt $(BUILD)/arm64/build.ninja
 	cmake --build $(BUILD) --target fenk man release_docs
 	cmake --build $(BUILD)/arm64
 	pkg/dist.sh $(BUILD)/dist $(BUILD) $(BUILD)/arm64

@@ -10,7 +10,7 @@
 # and SHA256SUMS over them all. Each artifact is the same, byte for byte,
 # wherever and whenever it is built from the same sources: every time stamp
 # in it is midnight UTC of the newest entry's date in CHANGELOG.md
-# (SOURCE_DATE_EPOCH), names are sorted, owners root and modes fixed, and
+# (SOURCE_DATE_EPOCH, as pkg/release.cmake reckons it), names are sorted, owners root and modes fixed, and
 # gzip writes no name or time.
 set -euo pipefail
 pkg=$(cd "$(dirname "$0")" && pwd)
@@ -26,15 +26,14 @@ out=$(cd "$out" && pwd)
 sums=()
 for b in "$@"; do
   b=$(cd "$b" && pwd)
-  version='' date='' arch='' deb_arch='' maintainer='' strip=''
+  version='' epoch='' arch='' deb_arch='' maintainer='' strip=''
   # shellcheck source=/dev/null
   . "$b/dist.facts"
   if [ -z "$deb_arch" ]; then
     echo "$b: a release is made for x86_64 and aarch64 only, not for $arch" >&2
     exit 1
   fi
-  SOURCE_DATE_EPOCH=$(date -u -d "$date" +%s)
-  export SOURCE_DATE_EPOCH
+  export SOURCE_DATE_EPOCH=$epoch
   name=fenk-$version-$arch-linux
   stage=$b/dist-stage
   rm -rf "$stage"

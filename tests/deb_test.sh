@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# The Debian package that `make deb` builds: its metadata and files, checked
-# with dpkg-deb and unpacked with dpkg -x, its changelog and copyright file
-# as Debian's tools read them, and lintian, which must find nothing but the
+# The Debian package that `make deb` builds: the same bytes as make dist's;
+# its metadata and files, checked with dpkg-deb and unpacked with dpkg -x;
+# its changelog and copyright file as Debian's tools read them; and lintian, which must find nothing but the
 # one tag the package overrides with its reason.
 . "$(dirname "$0")/lib.sh"
 : "${BUILD:?BUILD must name the build directory}" "${VERSION:?VERSION must be the project version}"
@@ -10,11 +10,16 @@ require make cmake cpack dpkg-deb dpkg-shlibdeps dpkg-parsechangelog file lintia
 # make, as a user runs it from the source tree (not as a child of the make
 # that runs the tests).
 rm -f "$BUILD/fenk_${VERSION}_amd64.deb"
-if ! (cd "$SRC" && env -u MAKEFLAGS -u MAKELEVEL make --no-print-directory BUILD="$BUILD" deb) >"$T/make.log" 2>&1; then
+if ! (cd "$SRC" && umask 002 && env -u MAKEFLAGS -u MAKELEVEL make --no-print-directory BUILD="$BUILD" deb) >"$T/make.log" 2>&1; then
   fail "make deb" "$(cat "$T/make.log")"
   finish
 fi
 deb=$BUILD/fenk_${VERSION}_amd64.deb
+# The very package of the release that make dist built (tests/dist_test.sh),
+# though built at another time and with the user's umask.
+if cmp -s "$deb" "$BUILD/dist/fenk_${VERSION}_amd64.deb"; then ok; else
+  fail "make deb" "differs from make dist's $BUILD/dist/fenk_${VERSION}_amd64.deb"
+fi
 
 check_eq "Package Version Architecture" "fenk $VERSION amd64" \
   "$(dpkg-deb -f "$deb" Package Version Architecture | cut -d' ' -f2 | paste -sd' ')"

@@ -197,8 +197,9 @@ check_eq "rpmlint: each filter has its reason" "" \
   "$(sed -n '/^Filters = \[/,/^\]/p' "$SRC/pkg/rpmlint.toml" | awk "/^ *'/ && prev !~ /^ *#/; {prev = \$0}")"
 
 # install.sh, from the unpacked archive, into a prefix (with DESTDIR, and
-# installing over an earlier install), and out again: nothing of it stays but
-# the folders that others share.
+# installing over an earlier install), and out again: nothing of it stays,
+# not even the folders it made (tests/install_test.sh checks that a folder
+# that was there before, or that holds something else, stays).
 for a in "${ARCHS[@]}"; do
   read -r arch deb run _ <<<"$a"
   name=fenk-$VERSION-$arch-linux
@@ -210,7 +211,7 @@ for a in "${ARCHS[@]}"; do
   done
   check_eq "$arch: install.sh: what it says it placed" "$(column 0 | grep -v install.sh | sed "s,^,$p/,")" \
     "$(sort "$T/install.out")"
-  check_eq "$arch: install.sh: the files" "$(column 0 | grep -v install.sh)" \
+  check_eq "$arch: install.sh: the files" "$({ column 0 | grep -v install.sh; echo share/doc/fenk/manifest; } | sort)" \
     "$(cd "$p" && find . -type f | sed 's,^\./,,' | sort)"
   check_eq "$arch: install.sh: modes" "755 644" \
     "$(stat -c %a "$p/bin/fenk" "$p/share/man/man1/fenk.1.gz" | paste -sd' ')"
@@ -220,14 +221,18 @@ for a in "${ARCHS[@]}"; do
     "$(MANWIDTH=80 man -M "$p/share/man" fenk 2>&1 | tail -n1 | awk '{print $1, $2}')"
   "$T/$arch/tar/$name/install.sh" -u "$p" >"$T/uninstall.out" 2>&1
   check_eq "$arch: install.sh -u: status and output" "0 " "$? $(cat "$T/uninstall.out")"
-  check_eq "$arch: install.sh -u: no file left" "" "$(find "$p" ! -type d)"
-  if [ -e "$p/share/doc/fenk" ]; then fail "$arch: install.sh -u: share/doc/fenk" "still there"; else ok; fi
+  # It made the prefix, and removes it.
+  if [ -e "$p" ]; then fail "$arch: install.sh -u: nothing left" "$(find "$p")"; else ok; fi
 done
 DESTDIR=$T/stage "$T/x86_64/tar/fenk-$VERSION-x86_64-linux/install.sh" /opt/fenk >/dev/null
-check_eq "install.sh with DESTDIR" "$(column 0 | grep -v install.sh | sed 's,^,./opt/fenk/,')" \
-  "$(cd "$T/stage" && find . -type f | sort)"
+check_eq "install.sh with DESTDIR" "$({ column 0 | grep -v install.sh; echo share/doc/fenk/manifest; } |
+  sort | sed 's,^,./opt/fenk/,')" "$(cd "$T/stage" && find . -type f | sort)"
+check_eq "install.sh with DESTDIR: the manifest, without DESTDIR" "$({ column 0 | grep -v install.sh |
+  sed 's,^,/opt/fenk/,'; cd "$T/stage" && find . -mindepth 1 -type d | sed 's,^\.,,; s,$,/,'; } | sort)" \
+  "$(cat "$T/stage/opt/fenk/share/doc/fenk/manifest")"
 (cd "$T" && "$T/x86_64/tar/fenk-$VERSION-x86_64-linux/install.sh" relative/prefix >/dev/null)
-check_eq "install.sh with a relative prefix: taken from where it runs" "$(column 0 | grep -v install.sh)" \
+check_eq "install.sh with a relative prefix: taken from where it runs" \
+  "$({ column 0 | grep -v install.sh; echo share/doc/fenk/manifest; } | sort)" \
   "$(cd "$T/relative/prefix" && find . -type f | sed 's,^\./,,' | sort)"
 "$T/x86_64/tar/fenk-$VERSION-x86_64-linux/install.sh" -x >/dev/null 2>"$T/usage"
 check_eq "install.sh -x: usage" "2 usage: $T/x86_64/tar/fenk-$VERSION-x86_64-linux/install.sh [-u] [PREFIX]" \
