@@ -42,8 +42,8 @@ check_eq "files" "./usr/bin/fenk
 ./usr/share/zsh/vendor-completions/_fenk" "$(cd "$T/deb" && find . ! -type d | sort)"
 d=$T/deb/usr
 case $(file -b "$d/bin/fenk") in
-  *"statically linked"*) ok ;;
-  *) fail "static binary" "$(file -b "$d/bin/fenk")" ;;
+  *"static-pie linked"*) ok ;;
+  *) fail "static-pie binary" "$(file -b "$d/bin/fenk")" ;;
 esac
 "$d/bin/fenk" hook sh >"$T/hook"
 if cmp -s "$T/hook" "$SRC/src/hooks/hook.sh"; then ok; else
@@ -80,9 +80,10 @@ check_eq "copyright: license text" "$(sed -n '/^Permission /,$p' "$SRC/LICENSE")
 
 # lintian: no tag at all but the override, shown with the comment that gives
 # its reason. Its standard error holds only its note on running as root.
-# With --show-overrides an overridden error counts as one for the exit
-# status: a warning ends it with status 2, an error shows as an E: line.
-lintian --show-overrides --fail-on warning "$deb" >"$T/lintian" 2>"$T/lintian.err"
+# With --show-overrides an overridden tag counts for the exit status as if
+# it were not: the override is a warning, so the status fails on errors
+# alone, and a warning not overridden shows as a W: line.
+lintian --show-overrides --fail-on error "$deb" >"$T/lintian" 2>"$T/lintian.err"
 check_eq "lintian: exit status" 0 "$?"
 if grep -E '^[EW]: ' "$T/lintian" "$T/lintian.err" >"$T/bad"; then
   fail "lintian: errors and warnings" "$(cat "$T/bad")"

@@ -136,9 +136,10 @@ for a in "${ARCHS[@]}"; do
     [ "${f[2]}" = - ] || same "$arch: RPM package: ${f[2]}" "$x/rpm/${f[2]}" "$want"
   done
 
-  # The binary: static, for its architecture, and answering with the hook.
+  # The binary: static and position-independent, for its architecture, and
+  # answering with the hook.
   case $(file -b "$x/tar/$name/bin/fenk") in
-    *"$kind"*"statically linked"*", stripped") ok ;;
+    *"pie executable, $kind,"*"static-pie linked"*", stripped") ok ;;
     *) fail "$arch: the binary" "$(file -b "$x/tar/$name/bin/fenk")" ;;
   esac
   for bin in "$x/tar/$name/bin/fenk" "$x/deb/usr/bin/fenk" "$x/rpm/usr/bin/fenk"; do
@@ -163,8 +164,8 @@ for a in "${ARCHS[@]}"; do
     "$(rpm -qp --qf '%{DESCRIPTION}' "$rpmf")"
 
   # lintian: no tag but the override, shown with its reason (as in
-  # tests/deb_test.sh).
-  lintian --show-overrides --fail-on warning "$debf" >"$x/lintian" 2>"$x/lintian.err"
+  # tests/deb_test.sh, where the exit status is explained).
+  lintian --show-overrides --fail-on error "$debf" >"$x/lintian" 2>"$x/lintian.err"
   check_eq "$arch: lintian: exit status" 0 "$?"
   check_eq "$arch: lintian: the override, with its reason" \
     "$(sed -n 's/^# /N: /p' "$SRC/pkg/lintian-overrides"; grep -v '^#' "$SRC/pkg/lintian-overrides" | sed 's/^/O: /')" \

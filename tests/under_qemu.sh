@@ -41,7 +41,7 @@ CPP
 g++ -O2 -DQEMU="\"$T/qemu/fenk\"" -DGUEST="\"$T/fenk.aarch64\"" -o "$T/fenk" "$T/wrapper.cpp"
 chmod 755 "$T/qemu"
 case $(file -b "$T/fenk.aarch64") in
-  *"ARM aarch64"*"statically linked"*) ok ;;
+  *"ARM aarch64"*"static-pie linked"*) ok ;;
   *) fail "the arm64 binary" "$(file -b "$T/fenk.aarch64")" ;;
 esac
 check_eq "the wrapper runs the arm64 binary" "$T/h/.config/fenk/list status 2" \
