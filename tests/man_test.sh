@@ -41,7 +41,7 @@ lines=(
   'case $- in *i*) eval "$(fenk hook sh)" ;; esac'
   "export FZF_DEFAULT_OPTS='--height 40% --reverse'"
   'find ~/src -maxdepth 2 -type d > ~/.config/fenk/list'
-  'fpath=(/usr/local/share/zsh/vendor-completions $fpath)'
+  'fpath=(~/.local/share/zsh/site-functions $fpath)'
 )
 for l in "${lines[@]}"; do
   if grep -qF -- "$l" "$T/page"; then ok; else fail "man page shows $l" "missing"; fi
