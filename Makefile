@@ -57,7 +57,8 @@ test: deps-test
 SAN_ENV = ASAN_OPTIONS=halt_on_error=1:abort_on_error=0:exitcode=1:detect_leaks=1 \
 	UBSAN_OPTIONS=halt_on_error=1:abort_on_error=0:exitcode=1:print_stacktrace=1
 test-sanitize:
-	cmake -S . -B $(BUILD)-san -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DFENK_SANITIZE=ON
+	cmake -S . -B $(BUILD)-san -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DFENK_SANITIZE=ON \
+	  -DFENK_UNIT_TESTS=ON
 	cmake --build $(BUILD)-san
 	$(SAN_ENV) ctest --test-dir $(BUILD)-san --output-on-failure -j2 \
 	  -E '^(hook_in_|hook_tmux_in_|hook_lint_test|completion_test|install_test|deb_test|man_test|dist_|.*_arm64$$)'
