@@ -3,8 +3,9 @@
 # Debian's tools or GoogleTest, from a fresh build folder (the binary, its
 # man page, the license and changelog, the completions where each shell finds
 # them, and the README's bash setup working against the installed binary);
-# `make uninstall` leaving no file and no folder it made; and a missing tool
-# stopping make with one line. tests/deb_test.sh checks the package that
+# `make uninstall` leaving no file and no folder it made; a missing tool
+# stopping make with one line, and a missing Ninja giving way to make.
+# tests/deb_test.sh checks the package that
 # `make deb` builds.
 . "$(dirname "$0")/lib.sh"
 : "${VERSION:?VERSION must be the project version}"
@@ -138,5 +139,12 @@ for ((i = 0; i < ${#cases[@]}; i += 2)); do
   fi
 done
 if [ -e "$T/none" ]; then fail "a missing tool" "installed something"; else ok; fi
+
+# Without Ninja, the build folder is made for make.
+rm -rf "$T/build"
+run_make "$(path_without ninja ninja)" "$T/build/CMakeCache.txt"
+check_eq "no ninja: status" 0 "$rc"
+check_eq "no ninja: generator" "CMAKE_GENERATOR:INTERNAL=Unix Makefiles" \
+  "$(grep '^CMAKE_GENERATOR:' "$T/build/CMakeCache.txt" 2>&1)"
 
 finish
