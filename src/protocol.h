@@ -36,7 +36,7 @@
 //                    command then writes no hook (which dir would take for a
 //                    path) but one line on standard error saying how to get
 //                    it, and ends with status 0, as when nothing was chosen.
-//                    _FENK_MARK, _FENK_TCSH and _FENK_SHOWN say the same.
+//                    _FENK_MARK and _FENK_TCSH say the same.
 //   _FENK_MARK=1     the sh hook, whose command substitution drops the line
 //                    feeds at the end of a path: the answer (a path, or
 //                    nothing) is followed by a line feed and a full stop,
@@ -56,8 +56,12 @@
 //                    with %fsplit). A path without a control byte holds
 //                    neither separator and is answered as it is: a hook
 //                    tells the two apart by the separator alone, and the
-//                    common jump costs it nothing more. The answer with
-//                    status 2 stays as it is.
+//                    common jump costs it nothing more. The hook's
+//                    messages name the path by the first field ("Switching
+//                    to SHOWN"), and where its change of directory fails it
+//                    says so with the second, naming the first, in place of
+//                    the shell's own message. The answer with status 2, and
+//                    _FENK_MARK's mark after the fields, stay as they are.
 
 namespace fenk {
 

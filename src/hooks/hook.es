@@ -1,8 +1,8 @@
 # fenk's hook for es: defines dir, which runs fenk and acts on its answer.
 # What fenk answers, with which status, is written down in fenk's sources,
 # src/protocol.h: a directory to change to, a file to edit (status 2), or
-# nothing when nothing was chosen. Every name the hook adds but dir starts
-# with _fenk.
+# nothing when nothing was chosen. Every name the hook adds starts with
+# _fenk, but dir and stdout, which holds fenk's last answer.
 
 # dir [ARG...]: fenk with the arguments, then the change of directory.
 fn dir {
