@@ -24,15 +24,16 @@ fn dir {
 	}
 }
 
-# _fenk_act SHOWN [WHY PATH...]: the change to fenk's answer, given as its
+# _fenk_act SHOWN [WHY LINE...]: the change to fenk's answer, given as its
 # lines: the path alone, or its shown form, the reason a change fails and
 # the lines of the path. $stdout keeps the path alone, as dir leaves it.
-fn _fenk_act shown why path {
+# (No name here is path, which es ties to PATH.)
+fn _fenk_act shown why lines {
 	if {~ $#why 0} {
 		_fenk_go $shown
 	} {
 		stdout = <={%flatten '
-' $path}
+' $lines}
 		_fenk_go $shown $why
 	}
 }
