@@ -13,6 +13,7 @@
 #include "hook.h"
 #include "log.h"
 #include "pick.h"
+#include "protocol.h"
 #include "tcsh.h"
 #include "tty.h"
 
@@ -103,15 +104,13 @@ int main(int argc, char** argv) {
   // Memory refused (a big list under a ulimit, say) ends the run with the
   // fatal error, not with an uncaught bad_alloc's abort and core dump.
   std::set_new_handler([] { Fatal("out of memory"); });
-  // The hooks read the output with their shell's command substitution, which
-  // drops the line feeds at its end, those a path ends in too. They set
-  // _FENK_MARK for fenk alone: a run that ends as the protocol says then
-  // writes a line feed and a full stop after its output, for the hook to
-  // remove. Not passed on to the finder.
+  // The variables a hook sets for fenk alone, and what each asks of the run:
+  // protocol.h. None is passed on to the finder.
   bool mark = getenv("_FENK_MARK") != nullptr;
   if (mark) unsetenv("_FENK_MARK");
-  // tcsh's hook sets _FENK_TCSH, to tcsh's directory stack, for fenk alone:
-  // the run's answer is then the tcsh commands that act on it (tcsh.h).
+  const char* shown = getenv("_FENK_SHOWN");
+  const char sep = shown != nullptr && std::string_view(shown) == "nul" ? '\0' : '\n';
+  if (shown != nullptr) unsetenv("_FENK_SHOWN");
   if (const char* stack = getenv("_FENK_TCSH")) {
     const std::string joined = stack;
     unsetenv("_FENK_TCSH");
@@ -125,7 +124,10 @@ int main(int argc, char** argv) {
     WriteAll(STDOUT_FILENO, TcshAnswer(answer, status, joined));
     return 0;
   }
+  std::string answer;
+  if (shown != nullptr) KeepAnswer(&answer, 2);
   int status = run(argc, argv);
+  if (shown != nullptr) WriteAll(STDOUT_FILENO, status == 0 ? ShownAnswer(answer, sep) : answer);
   if (mark) WriteAll(STDOUT_FILENO, "\n.");
   return status;
 }

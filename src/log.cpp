@@ -15,6 +15,8 @@ namespace {
 
 // Where the answer goes once kept; nullptr: standard output.
 std::string* kept = nullptr;
+// The exit status of a panic.
+int panic_status = 2;
 
 }  // namespace
 
@@ -42,7 +44,7 @@ void Fatal(std::string_view message, std::string_view detail) {
     WriteAll(STDERR_FILENO, detail);
     WriteAll(STDERR_FILENO, "\n");
   }
-  _exit(kept != nullptr ? 0 : 2);
+  _exit(panic_status);
 }
 
 void WriteAnswer(std::string_view bytes) {
@@ -53,7 +55,10 @@ void WriteAnswer(std::string_view bytes) {
   }
 }
 
-void KeepAnswer(std::string* answer) { kept = answer; }
+void KeepAnswer(std::string* answer, int status) {
+  kept = answer;
+  panic_status = status;
+}
 
 void WriteAll(int fd, std::string_view bytes) {
   while (!bytes.empty()) {

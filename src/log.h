@@ -11,8 +11,8 @@ namespace fenk {
 void LogLine(std::string_view message);
 
 // Writes "panic: message" and a line feed to standard error and ends the
-// process with exit status 2 (0 once an answer is kept), writing nothing
-// more to standard output.
+// process with exit status 2 (or the one KeepAnswer was given), writing
+// nothing more to standard output.
 [[noreturn]] void Fatal(std::string_view message);
 
 // As Fatal, with `detail` on a line of its own after the first.
@@ -29,9 +29,10 @@ void WriteAll(int fd, std::string_view bytes);
 void WriteAnswer(std::string_view bytes);
 
 // Keeps the rest of the run's answer in `*answer`, which outlives the run,
-// for a caller that tells the answer's absence from it, not from the exit
-// status: a panic then ends the process with status 0 and the answer unsaid.
-void KeepAnswer(std::string* answer);
+// for a caller that writes it in another form. A panic then ends the
+// process with `panic_status` and the answer unsaid: 0 for a caller that
+// tells the answer's absence from it, not from the exit status.
+void KeepAnswer(std::string* answer, int panic_status = 0);
 
 }  // namespace fenk
 

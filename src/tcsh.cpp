@@ -2,12 +2,11 @@
 
 #include <stdlib.h>
 #include <string.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <string>
 
 #include "hook.h"
+#include "protocol.h"
 #include "show.h"
 
 namespace fenk {
@@ -133,17 +132,12 @@ std::string TcshAnswer(std::string_view output, int status, std::string_view sta
   // or why the path cannot be entered (in the words of the system's
   // errors), is written by the helper.
   const std::string said = Say("Switching to " + Shown(output) + "... ");
-  struct stat st;
-  const bool found = stat(path.c_str(), &st) == 0;
-  if (found && S_ISDIR(st.st_mode) && access(path.c_str(), X_OK) == 0) {
+  const std::string why = WhyNotEntered(path);
+  if (why.empty()) {
     return said + " pushd " + word + " >& /dev/null; if (! $?pushdsilent) " +
            Helper("_fenk_stack", "$dirstack:q") + "\n";
   }
-  const std::string_view why = !found                 ? "No such file or directory"
-                               : !S_ISDIR(st.st_mode) ? "Not a directory"
-                                                      : "Permission denied";
-  return said + " " +
-         Helper("_fenk_fail", TcshQuoted(Shown(path) + ": " + std::string(why) + ".")) + "\n";
+  return said + " " + Helper("_fenk_fail", TcshQuoted(Shown(path) + ": " + why + ".")) + "\n";
 }
 
 std::string TcshAgain(std::string_view list, std::span<char* const> args) {

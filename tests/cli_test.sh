@@ -867,6 +867,52 @@ test_tcsh() {
   WRAP=("${wrap[@]}")
 }
 
+# With _FENK_SHOWN=nul or lf (the rc and es hooks) fenk answers a chosen path
+# that holds a control byte as three fields: its shown form, why a change of
+# directory to it fails, and the path, separated by a NUL or a line feed.
+# Every other answer stays as it is, the status too; the finder never sees
+# the variable.
+test_shown() {
+  local D=$T/sa nl=$'\n' esc=$'\e[1m'
+  mkdir -p "$D/plain" "$D/e$esc" "$D/lf$nl$nl"
+  set_list "alpha|/v/alpha${nl}esc|/v/e$esc$nl"
+  # NAME STATUS OUT VAR=VALUE... -- ARG...: OUT with each NUL as "@".
+  shown_case() {
+    local name=$1 status=$2 out=$3
+    shift 3
+    fenk_run "$W" "$@"
+    tr '\0' @ <"$T/o" >"$T/o@"
+    check_eq "$name: exit status" "$status" "$rc"
+    check_file "$name: standard output" "$out" "$T/o@"
+  }
+  local sep val
+  for val in nul lf; do
+    [ "$val" = nul ] && sep=@ || sep=$nl
+    finder_prints $'alpha\n'
+    shown_case "$val: a plain path" 0 /v/alpha _FENK_SHOWN=$val --
+    check_eq "$val: the finder's environment" "" "$(tr '\0' '\n' <"$F/env" | grep '^_FENK_SHOWN')"
+    finder_prints $'esc\n'
+    shown_case "$val: a missing path with a control" 0 \
+      "/v/e␛[1m${sep}No such file or directory$sep/v/e$esc" _FENK_SHOWN=$val --
+    finder_prints "$D/e$esc$nl"
+    shown_case "$val: a path with a control, entered" 0 \
+      "$D/e␛[1m${sep}Permission denied$sep$D/e$esc" _FENK_SHOWN=$val -- "$D"
+    finder_prints "$D/lf␊␊$nl"
+    shown_case "$val: a path ending in line feeds" 0 \
+      "$D/lf␊␊${sep}Permission denied$sep$D/lf$nl$nl" _FENK_SHOWN=$val -- "$D"
+    finder_prints '' 130
+    shown_case "$val: nothing chosen" 0 "" _FENK_SHOWN=$val --
+    shown_case "$val: cfg" 2 "$LIST" _FENK_SHOWN=$val -- cfg
+    shown_case "$val: a panic" 2 "" _FENK_SHOWN=$val -- hook nosuchshell
+    if grep -q '^panic: ' "$T/e"; then ok; else fail "$val: a panic: message" "$(cat "$T/e")"; fi
+  done
+  # Any other value is taken as lf; with the sh hook's mark, the mark comes last.
+  finder_prints $'esc\n'
+  shown_case "another value" 0 "/v/e␛[1m${nl}No such file or directory$nl/v/e$esc" _FENK_SHOWN= --
+  shown_case "with the mark" 0 "/v/e␛[1m@No such file or directory@/v/e$esc$nl." \
+    _FENK_SHOWN=nul _FENK_MARK=1 --
+}
+
 test_dispatch
 test_stdin_kinds
 test_list_file
@@ -880,4 +926,5 @@ test_path
 test_standard_streams
 test_mark
 test_tcsh
+test_shown
 finish

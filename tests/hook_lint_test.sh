@@ -61,4 +61,28 @@ else
   echo "SKIP pwsh parser: $why_absent"
 fi
 
+# No source file holds a raw control byte but tab and line feed: printed by
+# cat, fenk hook, git diff or a pager, such a byte drives the terminal. A
+# control is written as an escape of the file's language, or asked of fenk.
+# The tracked files of a git checkout, else every file of the source tree's
+# parts below; a file that must hold controls is named here with the reason:
+#   fuzz/corpus/  the fuzz targets' seed inputs, controls made on purpose
+controls='[\x00-\x08\x0b-\x1f\x7f]|\xc2[\x80-\x9f]'
+if git -C "$SRC" rev-parse --is-inside-work-tree >/dev/null 2>&1; then
+  mapfile -d '' files < <(git -C "$SRC" ls-files -z)
+else
+  mapfile -d '' files < <(cd "$SRC" && find src tests pkg tools completions main.cpp bench fuzz \
+    doc README.md CMakeLists.txt Makefile CHANGELOG.md -type f -print0 2>/dev/null)
+fi
+raw=()
+for f in "${files[@]}"; do
+  case $f in fuzz/corpus/*) continue ;; esac
+  # Line numbers alone: the lines themselves would reach the terminal.
+  lines=$(cd "$SRC" && LC_ALL=C grep -naP "$controls" -- "$f" | cut -d: -f1 | head -n 5 | tr '\n' ' ')
+  [ -z "$lines" ] || raw+=("$f (lines $lines)")
+done
+if [ ${#files[@]} -gt 50 ] && [ ${#raw[@]} -eq 0 ]; then ok; else
+  fail "raw control bytes" "${#files[@]} files read; in ${raw[*]:-none}"
+fi
+
 finish

@@ -1,0 +1,84 @@
+#ifndef FENK_PROTOCOL_H_
+#define FENK_PROTOCOL_H_
+
+#include <string>
+#include <string_view>
+
+// The protocol between fenk and the hook scripts of hooks/, written down
+// here once; the hooks point to it.
+//
+// A hook's dir runs fenk with dir's own arguments, passes its standard input
+// and standard error through, and captures standard output (the answer) and
+// the exit status:
+//
+//   status 0, a path   change to that directory; a relative path is
+//                      relative to where the user stands (the hooks put
+//                      "./" before it, so that no cdpath leads it elsewhere)
+//   status 0, nothing  nothing was chosen, or picking failed; each hook says
+//                      so its own way (rc, es and fish with their "How are
+//                      we doing @" line and uptime), or says nothing
+//   status 2, a path   `cfg`: open that file, the list file, in the editor
+//                      (EDITOR, a command line; vi where it is unset or
+//                      empty; notepad first under PowerShell), making its
+//                      folder first when missing
+//   status 2, nothing  fenk ended with its fatal error, which it has said on
+//                      standard error; the hook does what it does with an
+//                      empty output
+//
+// Any other status is taken as 0. A message of a hook that names a path
+// shows its control bytes as signs (Shown, show.h), and no error of the
+// shell may write such a name raw.
+//
+// The variables a hook sets in the environment of the fenk it runs, for that
+// fenk alone; fenk unsets each at its start, so the finder never sees it:
+//
+//   _FENK_HOOK=1     every hook: fenk is run by a hook's dir. The hook
+//                    command then writes no hook (which dir would take for a
+//                    path) but one line on standard error saying how to get
+//                    it, and ends with status 0, as when nothing was chosen.
+//                    _FENK_MARK and _FENK_TCSH say the same.
+//   _FENK_MARK=1     the sh hook, whose command substitution drops the line
+//                    feeds at the end of a path: the answer (a path, or
+//                    nothing) is followed by a line feed and a full stop,
+//                    which the hook removes.
+//   _FENK_TCSH=STACK the tcsh hook, STACK being tcsh's directory stack: the
+//                    answer is the tcsh commands that act on the run's answer
+//                    and status as above, and the status is always 0 (see
+//                    tcsh.h). tcsh's command substitution drops empty lines,
+//                    and under tcsh -e a status 2 there ends the shell.
+//   _FENK_SHOWN=nul  the rc and es hooks, which have no means to show a
+//   _FENK_SHOWN=lf   name with signs, nor to cut a text at a place: a path
+//                    answered with status 0 that holds a control byte is
+//                    answered as three fields (ShownAnswer below), the
+//                    path's shown form first and the path last, separated
+//                    by a NUL byte (nul: rc, whose backquote always splits
+//                    at one) or by a line feed (lf: es, which splits at one
+//                    with %fsplit). A path without a control byte holds
+//                    neither separator and is answered as it is: a hook
+//                    tells the two apart by the separator alone, and the
+//                    common jump costs it nothing more. The hook's
+//                    messages name the path by the first field ("Switching
+//                    to SHOWN"), and where its change of directory fails it
+//                    says so with the second, naming the first, in place of
+//                    the shell's own message. The answer with status 2, and
+//                    _FENK_MARK's mark after the fields, stay as they are.
+
+namespace fenk {
+
+// The answer to a hook that set _FENK_SHOWN, for a run that chose `path`
+// (status 0): `path` itself when it holds no control byte; else its shown
+// form (Shown, show.h), `sep`, what to say when a change of directory to it
+// fails (WhyNotEntered, or "Permission denied" where nothing stands in the
+// way), `sep`, and `path` to its end. The first two fields hold no control
+// byte, so neither a NUL nor a line feed.
+std::string ShownAnswer(std::string_view path, char sep);
+
+// Why a change of directory to `path` fails, in the system's words, read
+// from what is there now ("No such file or directory", a dangling link
+// too; "Not a directory"; "Permission denied"; ...); empty where nothing
+// stands in the way.
+std::string WhyNotEntered(std::string_view path);
+
+}  // namespace fenk
+
+#endif  // FENK_PROTOCOL_H_

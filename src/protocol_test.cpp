@@ -1,0 +1,85 @@
+#include "protocol.h"
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+namespace fenk {
+namespace {
+
+namespace fs = std::filesystem;
+
+// A scratch directory, removed when the test ends.
+class ScratchDir : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char tmp[] = "/tmp/fenk-protocol-XXXXXX";
+    ASSERT_NE(mkdtemp(tmp), nullptr);
+    root_ = tmp;
+  }
+  void TearDown() override { fs::remove_all(root_); }
+  std::string root_;
+};
+
+using ShownAnswerTest = ScratchDir;
+using WhyNotEnteredTest = ScratchDir;
+
+// The signs are written out as text here: ␛ is U+241B, ␊ U+240A, ␦ U+2426.
+TEST_F(ShownAnswerTest, Table) {
+  const std::string r = root_;
+  fs::create_directory(r + "/plain");
+  fs::create_directory(r + "/e\x1b[1m");
+  fs::create_directory(r + "/lf\n\n");
+  std::ofstream(r + "/file\x7f").put('x');
+  fs::create_symlink(r + "/none", r + "/link\xc2\x9b");
+  struct Case {
+    const char* what;
+    std::string path;
+    std::string shown;  // empty: the path is answered as it is
+    std::string why;
+  };
+  const Case cases[] = {
+      {"plain, entered", r + "/plain", "", ""},
+      {"plain, missing", r + "/none", "", ""},
+      {"relative, blanks, not UTF-8", "a b\xff", "", ""},
+      {"the sign itself, no control", r + "/␛", "", ""},
+      {"ESC, entered", r + "/e\x1b[1m", r + "/e␛[1m", "Permission denied"},
+      {"ESC, relative", "e\x1b[1m", "e␛[1m", "No such file or directory"},
+      {"line feeds at the end", r + "/lf\n\n", r + "/lf␊␊", "Permission denied"},
+      {"line feed inside, missing", r + "/a\nb", r + "/a␊b", "No such file or directory"},
+      {"DEL, a file", r + "/file\x7f", r + "/file␡", "Not a directory"},
+      {"under a file", r + "/file\x7f/x", r + "/file␡/x", "Not a directory"},
+      {"C1, a dangling link", r + "/link\xc2\x9b", r + "/link␦", "No such file or directory"},
+  };
+  for (const Case& c : cases) {
+    for (const char sep : {'\0', '\n'}) {
+      const std::string want = c.shown.empty() ? c.path : c.shown + sep + c.why + sep + c.path;
+      EXPECT_EQ(ShownAnswer(c.path, sep), want) << c.what << (sep ? ", lf" : ", nul");
+    }
+  }
+}
+
+TEST_F(WhyNotEnteredTest, EmptyWhereNothingStandsInTheWay) {
+  fs::create_directories(root_ + "/d/in");
+  fs::create_directory_symlink(root_ + "/d", root_ + "/ln");
+  EXPECT_EQ(WhyNotEntered(root_ + "/d"), "");
+  EXPECT_EQ(WhyNotEntered(root_ + "/ln/in"), "");
+  EXPECT_EQ(WhyNotEntered("/"), "");
+  EXPECT_EQ(WhyNotEntered(root_ + "/d/none"), "No such file or directory");
+  fs::create_symlink("loop", root_ + "/loop");
+  EXPECT_EQ(WhyNotEntered(root_ + "/loop"), "Too many levels of symbolic links");
+  // Without search permission; root passes it.
+  ASSERT_EQ(chmod((root_ + "/d").c_str(), 0600), 0);
+  if (geteuid() != 0) {
+    EXPECT_EQ(WhyNotEntered(root_ + "/d"), "Permission denied");
+  }
+  ASSERT_EQ(chmod((root_ + "/d").c_str(), 0700), 0);
+}
+
+}  // namespace
+}  // namespace fenk
