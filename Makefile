@@ -4,7 +4,7 @@ BUILD   ?= build
 PREFIX  ?= /usr/local
 DESTDIR ?=
 
-.PHONY: all run test install clean deps-run deps-test
+.PHONY: all run test check install clean deps-run deps-test
 .PHONY: uninstall deb deps-deb dist deps-dist
 
 all: $(BUILD)/build.ninja
@@ -30,6 +30,12 @@ test: deps-test
 	$(MAKE) all
 	ctest --test-dir $(BUILD) --output-on-failure -j2
 	$(MAKE) test-sanitize test-fuzz
+
+# The edit loop, a part of make test (the tests labelled check in
+# tests/CMakeLists.txt): the unit tests, the binary's black-box and fault
+# tests, the hook lint, and the hook table in one shell of each kind.
+check: all
+	ctest --test-dir $(BUILD) --output-on-failure -j2 -L '^check$$'
 
 # The library, the unit tests and the binary's black-box tests again, built
 # with AddressSanitizer and UndefinedBehaviorSanitizer in $(BUILD)-san: a

@@ -240,18 +240,24 @@ raw_on() {
   tm pipe-pane -t sh -o "echo \$\$ >$T/raw.pid; exec cat >'$raw'" &&
     wait_until "$1: recording" test -s "$T/raw.pid"
 }
-# raw_off NAME: stops the recording once all of it is in the file (tmux
-# drops what it has not yet written when the pipe closes: the file grows no
-# more first).
+# raw_off NAME: stops the recording once all of it is in the file: tmux
+# drops what it has not yet written when the pipe closes. Each recording
+# ends when the shell is back at its prompt after fzf; the file holds all
+# of it once, control sequences aside, it holds the prompt after fzf left
+# the alternate screen (an odd drawing of the prompt only makes this wait
+# its full time, and the checks then read what there is).
 raw_off() {
-  local pid size i
+  local pid
   pid=$(cat "$T/raw.pid")
-  for ((i = 0; i < 10; i++)); do
-    size=$(stat -c %s "$raw")
-    sleep 0.1
-    [ "$(stat -c %s "$raw")" = "$size" ] && break
-  done
+  poll 20 raw_caught_up
   tm pipe-pane -t sh && wait_until "$1: recording" eval "! kill -0 $pid 2>/dev/null"
+}
+# raw_caught_up: the recording holds the prompt's text after fzf's end.
+raw_caught_up() {
+  PROMPT=$PROMPT perl -0777 -ne '
+    my ($after) = /\e\[\?1049l(?!.*\e\[\?1049l)(.*)\z/s or exit 1;
+    $after =~ s/\e\[[0-?]*[ -\/]*[@-~]|\e\][^\a\e]*(?:\a|\e\\)|\e[ -~]|[\x00-\x1f]//g;
+    exit(index($after, $ENV{PROMPT}) < 0)' "$raw"
 }
 # raw_tail: the end of the recording, from where fzf left the alternate
 # screen (else its last 1000 bytes), quoted for a message.
