@@ -428,14 +428,7 @@ switched() {
 cases() {
   mode=$1
   if [ "$mode" = strict ]; then ed_st=0 up_st=0; else ed_st=7 up_st=3; fi
-  local c all
-  all=$(sed -n 's/^case_\([a-z0-9_]*\)() {$/\1/p' "$0" | tr '\n' ' ')
-  for c in $CASES; do
-    [[ " $all" == *" $c "* ]] || fail "case $c" "no such case; there are: $all"
-  done
-  for c in $all; do
-    if selected "$c"; then "case_$c"; fi
-  done
+  run_case_functions
 }
 
 case_evaluate() {

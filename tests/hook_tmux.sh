@@ -340,8 +340,7 @@ start_shell() {
 # elsewhere is started anew.
 ready() { poll 2 at_prompt || start_shell; }
 
-start_shell || finish
-
+case_pick() {
 # A query and Enter pick an entry: the shell is in its directory, and wrote
 # the message byte for byte. dir picks the one whose path has a blank, d
 # another.
@@ -352,12 +351,16 @@ for cmd in dir "${shorts[@]}"; do
     raw_after_fzf "$sh: $cmd: the message" "$msg" &&
     back "$sh: $cmd"
 done
+}
 
+case_escape() {
 # Escape leaves fzf without a pick: the shell answers, where it was.
 ready
 type_line "$sh: dir, Escape" dir && wait_until "$sh: dir, Escape" screen_shows sh "/$NAMES( |\$)" &&
   tm send-keys -t sh Escape && in_dir "$sh: dir, Escape" "$W"
+}
 
+case_hostile_name() {
 # Into the directory with the hostile name, then on to a plain one, whose
 # stack print (where the shell writes one) holds the first again: the
 # shell is in each in turn, the message shows the signs, no control
@@ -383,7 +386,9 @@ elif jump "$sh: hostile name" dir hos "$W/$H"; then
     back "$sh: hostile name"
   fi
 fi
+}
 
+case_hostile_missing() {
 # Such a name that does not exist: the shell stays where it was and says
 # so: the screen has a line besides the command, the message and the
 # prompt.
@@ -401,6 +406,7 @@ if pick "$sh: hostile name, missing" dir gon $NAMES; then
 else
   raw_off "$sh: hostile name, missing"
 fi
+}
 
 # in_child FORM: the shell runs dir in a child in FORM; no_finder FORM: dir
 # starts no finder in FORM.
@@ -415,6 +421,7 @@ no_finder() {
   return 1
 }
 
+case_stdin() {
 # A list on standard input in each form this shell takes, with fzf drawn
 # inline (it then asks the terminal where the cursor is): the pick is
 # entered, and the terminal's answer never reaches the shell: the screen
@@ -477,7 +484,9 @@ restore=()
 ready
 # shellcheck disable=SC2059
 run_line "$sh: FZF_DEFAULT_OPTS" "$(printf "$export" FZF_DEFAULT_OPTS '')"
+}
 
+case_cfg() {
 # cfg: the editor gets the list file.
 ready
 rm -f "$T/edargs"
@@ -485,6 +494,9 @@ run_line "$sh: dir cfg" "dir cfg" &&
   wait_until "$sh: dir cfg" test -e "$T/edargs" &&
   check_file "$sh: dir cfg: the editor's arguments" "$LIST"$'\n' "$T/edargs" &&
   in_dir "$sh: dir cfg" "$W"
+}
 
+start_shell || finish
+run_case_functions
 tm kill-session -t sh
 finish

@@ -159,6 +159,20 @@ only_selected() {
   done
 }
 
+# run_case_functions: runs each selected case_NAME function of the script
+# (selected as NAME), in the order written; a name selected that no
+# function has is an error.
+run_case_functions() {
+  local c all
+  all=$(sed -n 's/^case_\([a-z0-9_]*\)() {$/\1/p' "$0" | tr '\n' ' ')
+  for c in $CASES; do
+    [[ " $all" == *" $c "* ]] || fail "case $c" "no such case; there are: $all"
+  done
+  for c in $all; do
+    if selected "$c"; then "case_$c"; fi
+  done
+}
+
 # finish: prints the summary line and exits non-zero when a check failed.
 finish() {
   echo "$passed passed, $failed failed"
