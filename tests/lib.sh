@@ -27,17 +27,19 @@ use_tmux() {
   trap "tm kill-server >/dev/null 2>&1; $scratch_cleanup" EXIT
 }
 
-# wait_until NAME CMD...: polls CMD until it succeeds, for at most 20 seconds;
-# else fails NAME, showing the screen of the tmux session $screen (by
-# default the one named NAME).
+# wait_until NAME CMD...: polls CMD until it succeeds, for at most 60
+# seconds by the clock (a loaded machine makes each try slower, not the
+# limit shorter); else fails NAME, showing the screen of the tmux session
+# $screen (by default the one named NAME).
 wait_until() {
-  local i
-  for ((i = 0; i < 400; i++)); do
-    "${@:2}" && return 0
+  local end=$((EPOCHSECONDS + 60))
+  until "${@:2}"; do
+    if ((EPOCHSECONDS >= end)); then
+      fail "$1" "timed out waiting for: ${*:2}"$'\n'"$(tm capture-pane -p -t "${screen:-$1}" 2>&1)"
+      return 1
+    fi
     sleep 0.05
   done
-  fail "$1" "timed out waiting for: ${*:2}"$'\n'"$(tm capture-pane -p -t "${screen:-$1}" 2>&1)"
-  return 1
 }
 
 # screen_shows SESSION ERE: the session's screen has a line matching ERE.
