@@ -49,7 +49,7 @@ test-sanitize:
 	cmake -S . -B $(BUILD)-san -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DFENK_SANITIZE=ON
 	cmake --build $(BUILD)-san
 	$(SAN_ENV) ctest --test-dir $(BUILD)-san --output-on-failure -j2 \
-	  -E '^(hook_in_|hook_tmux_in_|hook_lint_test|completion_test|install_test|deb_test|man_test|dist_|.*_arm64$$)'
+	  -E '^(hook_in_|hook_tmux_in_|hook_lint_test|completion_test|install_test|deb_test|man_test|dist_|.*_arm64(\..*)?$$)'
 
 # libFuzzer on the list reader, the trimming of the finder's output and the
 # path cleaner (fuzz/), built with clang in $(BUILD)-fuzz: a few seconds each
