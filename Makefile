@@ -6,7 +6,7 @@ BUILD   ?= build
 PREFIX  ?= /usr/local
 DESTDIR ?=
 
-.PHONY: all run test install clean deps-run deps-test
+.PHONY: all run test check install clean deps-run deps-test
 .PHONY: uninstall deb deps-deb dist deps-dist
 
 # What the build needs: a missing tool stops make with one line that names it.
@@ -48,6 +48,12 @@ test: deps-test
 	ctest --test-dir $(BUILD) --output-on-failure -j2
 	$(MAKE) test-sanitize test-fuzz
 
+# The edit loop, a part of make test (the tests labelled check in
+# tests/CMakeLists.txt): the unit tests, the binary's black-box and fault
+# tests, the hook lint, and the hook table in one shell of each kind.
+check: all
+	ctest --test-dir $(BUILD) --output-on-failure -j2 -L '^check$$'
+
 # The library, the unit tests and the binary's black-box tests again, built
 # with AddressSanitizer and UndefinedBehaviorSanitizer in $(BUILD)-san: a
 # report ends the process with status 1 and fails its test. Left out: the
@@ -61,7 +67,7 @@ test-sanitize:
 	  -DFENK_UNIT_TESTS=ON
 	cmake --build $(BUILD)-san
 	$(SAN_ENV) ctest --test-dir $(BUILD)-san --output-on-failure -j2 \
-	  -E '^(hook_in_|hook_tmux_in_|hook_lint_test|completion_test|install_test|deb_test|man_test|dist_|.*_arm64$$)'
+	  -E '^(hook_in_|hook_tmux_in_|hook_lint_test|completion_test|install_test|deb_test|man_test|dist_|.*_arm64(\..*)?$$)'
 
 # libFuzzer on the list reader, the trimming of the finder's output and the
 # path cleaner (fuzz/), built with clang in $(BUILD)-fuzz: a few seconds each

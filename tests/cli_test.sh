@@ -538,6 +538,8 @@ test_unprivileged() {
 }
 
 test_finder_process() {
+  local elsewhere=$T/fp/elsewhere empty=$T/fp/empty
+  mkdir -p "$elsewhere/sub" "$empty"
   set_list $'alpha|/v/alpha\nbeta|/v/beta\n'
   finder_prints $'alpha\n'
   # An extra inherited descriptor, and the list file that fenk holds open.
@@ -557,7 +559,7 @@ test_finder_process() {
   fi
 
   # Browsing leaves the working directory as it is, and holds no descriptor.
-  fenk_run "$W" -- "$T/b"
+  fenk_run "$W" -- "$elsewhere"
   check_file "finder working directory, browsing elsewhere" "$W"$'\n' "$F/cwd"
   fds=$(sed -E 's/pipe:\[[0-9]+\]/pipe/' "$F/fds" | sort | tr '\n' ' ')
   check_eq "finder descriptors, browsing" "0 pipe 1 pipe 2 $T/e " "$fds"
@@ -620,7 +622,7 @@ PL
   check_file "one entry: input" "solo" "$F/input"
   # An empty table: the finder still runs, on empty input.
   finder_prints '' 1
-  fenk_run "$W" -- "$T/dd/empty"
+  fenk_run "$W" -- "$empty"
   check_run "empty table" 0 "" ""
   check_file "empty table: input" "" "$F/input"
 }
@@ -913,6 +915,7 @@ test_shown() {
     _FENK_SHOWN=nul _FENK_MARK=1 --
 }
 
+only_selected
 test_dispatch
 test_stdin_kinds
 test_list_file

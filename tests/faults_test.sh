@@ -284,6 +284,7 @@ PL
   same_lines "8 descriptors, browsing: finder input" "$T/want" "$F/input"
 }
 
+only_selected
 test_finder_faults
 test_slow_finder
 test_closed_streams

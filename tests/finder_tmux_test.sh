@@ -42,6 +42,7 @@ finished() {
 
 printf 'alpha|/p/alpha\nbeta|/p/beta\ngamma|/p/gamma\n' >"$H/.config/fenk/list"
 
+case_pick() {
 # The list file, a query typed, Enter.
 start pick "$T" --
 if wait_until pick screen_shows pick '3/3'; then
@@ -49,12 +50,16 @@ if wait_until pick screen_shows pick '3/3'; then
   wait_until pick screen_shows pick '1/3' && tm send-keys -t pick Enter
 fi
 finished pick 0 /p/beta
+}
 
+case_cancel() {
 # Cancelled with Escape: nothing printed, status 0.
 start cancel "$T" --
 wait_until cancel screen_shows cancel '3/3' && tm send-keys -t cancel Escape
 finished cancel 0 ""
+}
 
+case_piped() {
 # A list piped in: fzf still talks to the user on the terminal.
 start piped "$T" "printf 'x|/p/x\ny|/p/y'" --
 if wait_until piped screen_shows piped '2/2'; then
@@ -62,7 +67,9 @@ if wait_until piped screen_shows piped '2/2'; then
   wait_until piped screen_shows piped '1/2' && tm send-keys -t piped Enter
 fi
 finished piped 0 /p/y
+}
 
+case_browse() {
 # Browsing a directory: its subdirectories under their absolute paths.
 mkdir -p "$T/tree/one" "$T/tree/two" "$T/tree/three"
 start browse "$T" -- tree
@@ -74,7 +81,9 @@ if wait_until browse screen_shows browse '3/3'; then
   wait_until browse screen_shows browse '1/3' && tm send-keys -t browse Enter
 fi
 finished browse 0 "$T/tree/two"
+}
 
+case_inline() {
 # FZF_DEFAULT_OPTS shapes fenk's finder as any other fzf: with --height 40%
 # --reverse it is drawn inline, the query at the top, in 10 of the 20 lines
 # (40% is 8; fzf's least height is 10): the query, the count and 8 of the 20
@@ -91,12 +100,16 @@ if wait_until inline screen_shows inline '20/20'; then
   wait_until inline screen_shows inline '1/20' && tm send-keys -t inline Enter
 fi
 finished inline 0 /p/e17
+}
 
+case_single() {
 # A single entry is chosen at once, with no key pressed.
 printf 'only|/p/only\n' >"$H/.config/fenk/list"
 start single "$T" --
 finished single 0 /p/only
+}
 
+case_trail() {
 # A name that ends in a blank, typed and picked: fzf answers with the line as
 # it stands, and that is the name.
 mkdir -p "$T/trail"
@@ -107,5 +120,7 @@ if wait_until trail screen_shows trail '2/2'; then
   wait_until trail screen_shows trail '1/2' && tm send-keys -t trail Enter
 fi
 finished trail 0 "$T/trail"
+}
 
+run_case_functions
 finish

@@ -240,6 +240,22 @@ ELV
   *) echo "no row for shell $sh" >&2; exit 2 ;;
 esac
 
+# The plain pass, and the strict one where the shell has strict options, or
+# the one that PASS names. The two share nothing: unless PASS is given, the
+# strict pass runs beside this one, in a process and a scratch directory of
+# its own.
+passes=(plain)
+[ ${#strict_args[@]} -eq 0 ] && [ -z "$strict_line" ] || passes+=(strict)
+strict_child=
+if [ -n "${PASS:-}" ]; then
+  [[ " ${passes[*]} " == *" $PASS "* ]] || { echo "no $PASS pass for $sh" >&2; exit 2; }
+  passes=("$PASS")
+elif [ ${#passes[@]} -eq 2 ]; then
+  PASS=strict CASES=$CASES bash "$0" "$sh" &
+  strict_child=$!
+  passes=(plain)
+fi
+
 # The real fenk first on PATH, then the stand-in fzf, and stand-ins for the
 # programs that dir may start: an editor that records its arguments (as vi
 # and notepad too) and ends with $EDREC_STATUS, and an uptime that ends with
@@ -405,13 +421,17 @@ switched() {
   return 0
 }
 
-# The cases, in one pass. Under strict options the editor and uptime
-# succeed: only their failure, or the change of directory's, may end a
-# strict shell.
+# cases MODE: the cases (each a function case_NAME below, selected as NAME),
+# in the order written, in one pass. Under strict options the editor and
+# uptime succeed: only their failure, or the change of directory's, may end
+# a strict shell.
 cases() {
   mode=$1
   if [ "$mode" = strict ]; then ed_st=0 up_st=0; else ed_st=7 up_st=3; fi
+  run_case_functions
+}
 
+case_evaluate() {
   # Evaluating the hook writes nothing, once, twice, or over a dir of the
   # user's own, which it replaces.
   in_shell -- "$(rec true)"
@@ -427,7 +447,9 @@ cases() {
     result "evaluate over '$p'" "$msg" "$W/a b" 0
     check_file "$mode, evaluate over '$p': silent" "" "$T/err"
   done
+}
 
+case_pick() {
   # A pick from the list: the shell changes to it, whatever its characters.
   local e name v
   for e in "${entries[@]}"; do
@@ -450,7 +472,9 @@ cases() {
   done
   check_eq "$mode, pick: fzf got the list's names" \
     "$(cut -d'|' -f1 "$LIST" | sort)" "$(sort "$T/fz/input")"
+}
 
+case_cd_fails() {
   # The change of directory fails (the path is no directory): the message
   # is out, the shell stays where it was and says why, and dir fails. (Under
   # strict options that failure may end the shell, as any failing command's.)
@@ -478,7 +502,9 @@ cases() {
       fi
     done
   fi
+}
 
+case_line_feed() {
   # A path with a line feed inside, picked when browsing a directory, and
   # one that ends in a line feed: the line feed is part of the path (no
   # directory of that name without it exists). The first stays in the
@@ -501,14 +527,18 @@ b"
   switched "$W/enl/x
 "
   result "pick ending in a line feed" "$msg" "$W/enl/x" 0
+}
 
+case_cdpath() {
   # A relative entry is relative to where the user stands: no CDPATH leads
   # it elsewhere. The message shows it as the list has it.
   answer gammarel
   in_shell CDPATH="$T/cdp" -- ${cdpath_line:+"$cdpath_line"} "$(rec dir)"
   switched gamma
   result "relative entry under CDPATH" "$msg" "$W/gamma" 0
+}
 
+case_hostile_name() {
   # A directory whose name holds control sequences (a window title, a
   # colour, a bell, a C1 CSI, a DEL), or a C1 CSI alone, is entered exactly,
   # then left for a plain one: no control byte but line feeds reaches the
@@ -536,7 +566,9 @@ b"
     no_controls "$mode, hostile name: output" "$T/out"
     no_controls "$mode, hostile name: errors" "$T/err"
   done
+}
 
+case_not_utf8() {
   # A name that is not valid UTF-8 (0xFF), beside a sibling that its valid
   # part names: entered exactly, or, where the shell cannot hold it,
   # refused, never the sibling. The sibling and a name holding a real
@@ -566,7 +598,9 @@ b"
     switched "$v"
     result "pick $v" "$msg" "$v" 0
   done
+}
 
+case_argument_whole() {
   # An argument with a blank and a "*" reaches fenk as one word: it browses
   # that directory.
   answer "$W/a b*/in"
@@ -574,7 +608,9 @@ b"
   switched "$W/a b*/in"
   result "argument kept whole" "$msg" "$W/a b*/in" 0
   check_file "$mode, argument kept whole: fzf got its subdirectory" "$W/a b*/in" "$T/fz/input"
+}
 
+case_piped() {
   # A list on standard input, redirected and through the shell's pipeline:
   # fenk offers it, and dir changes to the pick, except where the shell runs
   # dir in a child: there dir claims no change, and the shell goes on.
@@ -596,7 +632,9 @@ b"
       result "$line" "$msg" "$W/sf/x" 0
     fi
   done
+}
 
+case_nothing_chosen() {
   # Nothing chosen: the row says what dir writes, and its status.
   local out=${idle//UPTIME/ 12:00:00 up 1 day$'\n'}
   cancel
@@ -626,7 +664,9 @@ b"
     in_shell PATH="$T/fz/bin:$T/noup" -- "$(rec dir)"
     result "nothing chosen, no uptime" "${idle//UPTIME/$'\n'}" "$W" 0
   fi
+}
 
+case_cfg_first_use() {
   # cfg on first use, with no folder for the list file yet: dir makes the
   # folder (not the file), so that the editor can save it.
   rm -rf "$T/fresh"
@@ -634,7 +674,9 @@ b"
   in_shell HOME="$T/fresh" EDITOR=edrec EDREC_SAVE=1 -- "$(rec "dir cfg")"
   result "cfg, no folder for the list" "" "$W" "$ed_st"
   check_file "$mode, cfg, no folder for the list: saved" "saved"$'\n' "$T/fresh/.config/fenk/list"
+}
 
+case_cfg_editor() {
   # cfg: the list file opens in the editor, with the editor's status; the
   # working directory stays. EDITOR is a command line that may carry
   # arguments; vi stands in when it is unset or empty, and under PowerShell
@@ -660,7 +702,9 @@ b"
     result "cfg, EDITOR $label" "" "$W" "$ed_st"
     check_file "$mode, cfg, EDITOR $label: editor's arguments" "${want// /$'\n'}"$'\n' "$T/edargs"
   done
+}
 
+case_status_2() {
   # Status 2 with an empty output (fenk refuses the shell name). fenk's
   # error reaches the user.
   in_shell EDITOR=edrec -- "$(rec "dir hook bash")"
@@ -672,7 +716,9 @@ b"
   fi
   check_eq "$mode, status 2, empty output: fenk's error" "panic: I don't know about bash" \
     "$(head -n1 "$T/err")"
+}
 
+case_shorts() {
   # The short forms: d for dir; d. browses the current directory, d.. its
   # parent.
   case $shorts in
@@ -693,7 +739,9 @@ b"
 abbr -a -- d. 'dir .'
 abbr -a -- d.. 'dir ..'" "$(sort "$T/out")" ;;
   esac
+}
 
+case_bash_export() {
   # bash exports dir: an interactive child bash runs the exported copy on
   # its own; a script, or bash -c, runs the dir program as if no function
   # were defined: the same output and status.
@@ -718,7 +766,9 @@ abbr -a -- d.. 'dir ..'" "$(sort "$T/out")" ;;
     check_file "$mode, a bash script runs the dir program" "${want%x}" "$T/child"
     check_file "$mode, a bash script runs the dir program: fzf did not run" "" "$T/fz/input"
   fi
+}
 
+case_pwsh() {
   # PowerShell: without EDITOR and notepad, vi; a "*" in an argument is not
   # matched against the files here (a* would name "a b", a directory), and
   # a leading "~" is the home, as in any program's argument.
@@ -787,7 +837,9 @@ abbr -a -- d.. 'dir ..'" "$(sort "$T/out")" ;;
   fi
 }
 
-cases plain
-if [ ${#strict_args[@]} -gt 0 ] || [ -n "$strict_line" ]; then cases strict; fi
+for pass in "${passes[@]}"; do cases "$pass"; done
+if [ -n "$strict_child" ] && ! wait "$strict_child"; then
+  fail "strict pass" "failed (its failures are above)"
+fi
 
 finish

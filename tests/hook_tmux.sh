@@ -240,18 +240,24 @@ raw_on() {
   tm pipe-pane -t sh -o "echo \$\$ >$T/raw.pid; exec cat >'$raw'" &&
     wait_until "$1: recording" test -s "$T/raw.pid"
 }
-# raw_off NAME: stops the recording once all of it is in the file (tmux
-# drops what it has not yet written when the pipe closes: the file grows no
-# more first).
+# raw_off NAME: stops the recording once all of it is in the file: tmux
+# drops what it has not yet written when the pipe closes. Each recording
+# ends when the shell is back at its prompt after fzf; the file holds all
+# of it once, control sequences aside, it holds the prompt after fzf left
+# the alternate screen (an odd drawing of the prompt only makes this wait
+# its full time, and the checks then read what there is).
 raw_off() {
-  local pid size i
+  local pid
   pid=$(cat "$T/raw.pid")
-  for ((i = 0; i < 10; i++)); do
-    size=$(stat -c %s "$raw")
-    sleep 0.1
-    [ "$(stat -c %s "$raw")" = "$size" ] && break
-  done
+  poll 20 raw_caught_up
   tm pipe-pane -t sh && wait_until "$1: recording" eval "! kill -0 $pid 2>/dev/null"
+}
+# raw_caught_up: the recording holds the prompt's text after fzf's end.
+raw_caught_up() {
+  PROMPT=$PROMPT perl -0777 -ne '
+    my ($after) = /\e\[\?1049l(?!.*\e\[\?1049l)(.*)\z/s or exit 1;
+    $after =~ s/\e\[[0-?]*[ -\/]*[@-~]|\e\][^\a\e]*(?:\a|\e\\)|\e[ -~]|[\x00-\x1f]//g;
+    exit(index($after, $ENV{PROMPT}) < 0)' "$raw"
 }
 # raw_tail: the end of the recording, from where fzf left the alternate
 # screen (else its last 1000 bytes), quoted for a message.
@@ -334,8 +340,7 @@ start_shell() {
 # elsewhere is started anew.
 ready() { poll 2 at_prompt || start_shell; }
 
-start_shell || finish
-
+case_pick() {
 # A query and Enter pick an entry: the shell is in its directory, and wrote
 # the message byte for byte. dir picks the one whose path has a blank, d
 # another.
@@ -346,12 +351,16 @@ for cmd in dir "${shorts[@]}"; do
     raw_after_fzf "$sh: $cmd: the message" "$msg" &&
     back "$sh: $cmd"
 done
+}
 
+case_escape() {
 # Escape leaves fzf without a pick: the shell answers, where it was.
 ready
 type_line "$sh: dir, Escape" dir && wait_until "$sh: dir, Escape" screen_shows sh "/$NAMES( |\$)" &&
   tm send-keys -t sh Escape && in_dir "$sh: dir, Escape" "$W"
+}
 
+case_hostile_name() {
 # Into the directory with the hostile name, then on to a plain one, whose
 # stack print (where the shell writes one) holds the first again: the
 # shell is in each in turn, the message shows the signs, no control
@@ -377,7 +386,9 @@ elif jump "$sh: hostile name" dir hos "$W/$H"; then
     back "$sh: hostile name"
   fi
 fi
+}
 
+case_hostile_missing() {
 # Such a name that does not exist: the shell stays where it was and says
 # so: the screen has a line besides the command, the message and the
 # prompt.
@@ -395,6 +406,7 @@ if pick "$sh: hostile name, missing" dir gon $NAMES; then
 else
   raw_off "$sh: hostile name, missing"
 fi
+}
 
 # in_child FORM: the shell runs dir in a child in FORM; no_finder FORM: dir
 # starts no finder in FORM.
@@ -409,6 +421,7 @@ no_finder() {
   return 1
 }
 
+case_stdin() {
 # A list on standard input in each form this shell takes, with fzf drawn
 # inline (it then asks the terminal where the cursor is): the pick is
 # entered, and the terminal's answer never reaches the shell: the screen
@@ -471,7 +484,9 @@ restore=()
 ready
 # shellcheck disable=SC2059
 run_line "$sh: FZF_DEFAULT_OPTS" "$(printf "$export" FZF_DEFAULT_OPTS '')"
+}
 
+case_cfg() {
 # cfg: the editor gets the list file.
 ready
 rm -f "$T/edargs"
@@ -479,6 +494,9 @@ run_line "$sh: dir cfg" "dir cfg" &&
   wait_until "$sh: dir cfg" test -e "$T/edargs" &&
   check_file "$sh: dir cfg: the editor's arguments" "$LIST"$'\n' "$T/edargs" &&
   in_dir "$sh: dir cfg" "$W"
+}
 
+start_shell || finish
+run_case_functions
 tm kill-session -t sh
 finish

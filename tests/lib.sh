@@ -1,8 +1,17 @@
 # Shared helpers for the black-box tests; sourced by each tests/*.sh script.
-# The environment gives FENK (the built binary) and SRC (the source tree).
+# The environment may name SRC (the source tree: by default the one holding
+# this file), BUILD (the build directory: SRC/build), FENK (the built
+# binary: BUILD/fenk), FAKE_FZF (the stand-in finder: BUILD/tests/fake_fzf)
+# and VERSION (the project's version: CMakeLists.txt's); ctest sets each.
 set -u
-: "${FENK:?FENK must name the built fenk binary}"
-: "${SRC:?SRC must name the source tree}"
+SRC=${SRC:-$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)}
+BUILD=${BUILD:-$SRC/build}
+FENK=${FENK:-$BUILD/fenk}
+FAKE_FZF=${FAKE_FZF:-$BUILD/tests/fake_fzf}
+VERSION=${VERSION:-$(sed -n 's/^project(fenk VERSION \([^ ]*\) .*/\1/p' "$SRC/CMakeLists.txt")}
+for built in "$FENK" "$FAKE_FZF"; do
+  [ -x "$built" ] || { echo "FAIL: no $built: build first (make)" >&2; exit 1; }
+done
 
 # A private, world-readable scratch directory, so that tests run as an
 # unprivileged user (setpriv) can reach it. Removed on exit.
@@ -18,17 +27,19 @@ use_tmux() {
   trap "tm kill-server >/dev/null 2>&1; $scratch_cleanup" EXIT
 }
 
-# wait_until NAME CMD...: polls CMD until it succeeds, for at most 20 seconds;
-# else fails NAME, showing the screen of the tmux session $screen (by
-# default the one named NAME).
+# wait_until NAME CMD...: polls CMD until it succeeds, for at most 60
+# seconds by the clock (a loaded machine makes each try slower, not the
+# limit shorter); else fails NAME, showing the screen of the tmux session
+# $screen (by default the one named NAME).
 wait_until() {
-  local i
-  for ((i = 0; i < 400; i++)); do
-    "${@:2}" && return 0
+  local end=$((EPOCHSECONDS + 60))
+  until "${@:2}"; do
+    if ((EPOCHSECONDS >= end)); then
+      fail "$1" "timed out waiting for: ${*:2}"$'\n'"$(tm capture-pane -p -t "${screen:-$1}" 2>&1)"
+      return 1
+    fi
     sleep 0.05
   done
-  fail "$1" "timed out waiting for: ${*:2}"$'\n'"$(tm capture-pane -p -t "${screen:-$1}" 2>&1)"
-  return 1
 }
 
 # screen_shows SESSION ERE: the session's screen has a line matching ERE.
@@ -53,13 +64,11 @@ check_eq() {
   fi
 }
 
-# check_file NAME EXPECTED_BYTES FILE: byte-exact comparison with a file's content.
+# check_file NAME EXPECTED_BYTES FILE: byte-exact comparison with a file's
+# content; a missing file holds nothing.
 check_file() {
-  local got
-  got=$(od -An -c "$3" 2>/dev/null; echo x)
-  local want
-  want=$(printf '%s' "$2" | od -An -c; echo x)
-  if [ "$got" == "$want" ]; then ok; else
+  printf '%s' "$2" >"$T/.want"
+  if cmp -s -- "$T/.want" "$3" || { [ -z "$2" ] && [ ! -e "$3" ]; }; then ok; else
     fail "$1" "expected $(printf '%q' "$2"), file $3 holds $(printf '%q' "$(cat "$3" 2>/dev/null; echo x)")"
   fi
 }
@@ -125,6 +134,47 @@ no_controls() {
   fi
 }
 
+# The cases to run: those named by "-k NAME" among the script's arguments
+# and by the blank-separated names in CASES; all when none is named.
+CASES=${CASES:-}
+args=("$@")
+for ((i = 0; i < ${#args[@]}; i++)); do
+  [ "${args[i]}" != -k ] || CASES+=" ${args[i + 1]:-}"
+done
+unset args i
+
+# selected NAME: NAME is a case to run.
+selected() { [ -z "${CASES// /}" ] || [[ " $CASES " == *" $1 "* ]]; }
+
+# only_selected: called after the test functions (test_NAME, selected as
+# NAME) are defined and before they run, makes each that is not selected do
+# nothing. A name selected that no function has is an error, so that a typo
+# runs no less than it says.
+only_selected() {
+  local f n all
+  all=$(declare -F | sed -n 's/^declare -f test_//p' | tr '\n' ' ')
+  for n in $CASES; do
+    [[ " $all" == *" $n "* ]] || fail "case $n" "no such case; there are: $all"
+  done
+  for f in $all; do
+    selected "$f" || eval "test_$f() { :; }"
+  done
+}
+
+# run_case_functions: runs each selected case_NAME function of the script
+# (selected as NAME), in the order written; a name selected that no
+# function has is an error.
+run_case_functions() {
+  local c all
+  all=$(sed -n 's/^case_\([a-z0-9_]*\)() {$/\1/p' "$0" | tr '\n' ' ')
+  for c in $CASES; do
+    [[ " $all" == *" $c "* ]] || fail "case $c" "no such case; there are: $all"
+  done
+  for c in $all; do
+    if selected "$c"; then "case_$c"; fi
+  done
+}
+
 # finish: prints the summary line and exits non-zero when a check failed.
 finish() {
   echo "$passed passed, $failed failed"
@@ -132,40 +182,23 @@ finish() {
   exit
 }
 
-# fake_fzf DIR: installs a stand-in `fzf` as DIR/bin/fzf. Run with
-# FAKE_FZF_DIR=DIR in its environment, it records in DIR:
-#   args     its argument vector, one per line ($0 first)
+# fake_fzf DIR: installs the stand-in `fzf` (tests/fake_fzf.cpp) as
+# DIR/bin/fzf. Run with FAKE_FZF_DIR=DIR in its environment, it records in
+# DIR:
+#   args     its argument vector, one per line (the name it was run by first)
 #   input    the exact bytes of its standard input (unless DIR/early exists)
-#   fds      "FD TARGET" for each open descriptor, its own script file left out
+#   fds      "FD TARGET" for each open descriptor
 #   signals  its SigIgn and SigBlk masks
 #   pgid     its process group, then its parent's
 #   tty      its controlling terminal number, then its parent's
 #   cwd, env its working directory and environment (env NUL-separated)
-# and then answers: DIR/answer, if present, is sourced (and may print, exit or
-# kill itself); otherwise DIR/out, if present, is printed and it exits with the
-# status in DIR/status (0 when absent).
+# and then answers: DIR/answer, if present, is sourced by sh, which takes
+# the stand-in's place ($d names DIR; it may print, exit or kill itself);
+# otherwise DIR/out, if present, is printed and it exits with the status in
+# DIR/status (0 when absent).
 fake_fzf() {
   mkdir -p "$1/bin"
-  cat >"$1/bin/fzf" <<'SH'
-#!/bin/sh
-d=${FAKE_FZF_DIR:?}
-self=$(readlink -f "$0")
-printf '%s\n' "$0" "$@" >"$d/args"
-# Listed from a subshell, so that the listing's own redirection is not seen.
-(for f in /proc/$$/fd/*; do
-  t=$(readlink "$f")
-  [ "$t" = "$self" ] || printf '%s %s\n' "${f##*/}" "$t"
-done) >"$d/fds"
-grep -E '^(SigIgn|SigBlk)' /proc/$$/status >"$d/signals"
-{ cut -d' ' -f5 /proc/$$/stat; cut -d' ' -f5 /proc/$PPID/stat; } >"$d/pgid"
-{ cut -d' ' -f7 /proc/$$/stat; cut -d' ' -f7 /proc/$PPID/stat; } >"$d/tty"
-pwd >"$d/cwd"
-env -0 >"$d/env"
-[ -e "$d/early" ] || cat >"$d/input"
-if [ -e "$d/answer" ]; then . "$d/answer"; fi
-[ -e "$d/out" ] && cat "$d/out"
-exit "$(cat "$d/status" 2>/dev/null || echo 0)"
-SH
+  cp "$FAKE_FZF" "$1/bin/fzf"
   chmod 755 "$1/bin/fzf" "$1"
 }
 

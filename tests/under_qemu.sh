@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Usage: tests/under_qemu.sh SCRIPT
+# Usage: tests/under_qemu.sh SCRIPT [ARG...]
 # Runs the black-box test SCRIPT (cli_test.sh or faults_test.sh, beside this
-# file) against the arm64 binary of the release that `make dist` built (the
+# file), with its ARGs (-k NAME runs one case), against the arm64 binary of the release that `make dist` built (the
 # one in BUILD/dist's arm64 archive), run by qemu-aarch64-static as the
 # kernel would run it through binfmt_misc: FENK names a small host program
 # that execs qemu under the name "fenk", so that the process is still called
@@ -10,7 +10,7 @@
 # tells SCRIPT which of its checks cannot hold under an emulator.
 . "$(dirname "$0")/lib.sh"
 : "${BUILD:?BUILD must name the build directory}" "${VERSION:?VERSION must be the project version}"
-require qemu-aarch64-static g++ tar file
+require qemu-aarch64-static gcc tar file
 script=${1:?usage: tests/under_qemu.sh SCRIPT}
 
 archive=$BUILD/dist/fenk-$VERSION-aarch64-linux.tar.gz
@@ -23,22 +23,23 @@ tar -xzf "$archive" -C "$T" --strip-components=2 "fenk-$VERSION-aarch64-linux/bi
 mv "$T/fenk" "$T/fenk.aarch64"
 mkdir "$T/qemu"
 ln -s "$(command -v qemu-aarch64-static)" "$T/qemu/fenk"
-cat >"$T/wrapper.cpp" <<'CPP'
+# In C: a C++ compiler takes a second for it, once for every case.
+cat >"$T/wrapper.c" <<'C'
 #include <unistd.h>
-
-#include <vector>
 
 // Runs the arm64 fenk under qemu, with argv[0] kept.
 int main(int argc, char** argv) {
-  std::vector<char*> args{const_cast<char*>(QEMU), const_cast<char*>("-0"), argv[0],
-                          const_cast<char*>(GUEST)};
-  args.insert(args.end(), argv + 1, argv + argc);
-  args.push_back(nullptr);
-  execv(QEMU, args.data());
+  char* args[argc + 4];
+  args[0] = QEMU;
+  args[1] = "-0";
+  args[2] = argv[0];
+  args[3] = GUEST;
+  for (int i = 1; i <= argc; ++i) args[i + 3] = argv[i];
+  execv(QEMU, args);
   return 127;
 }
-CPP
-g++ -O2 -DQEMU="\"$T/qemu/fenk\"" -DGUEST="\"$T/fenk.aarch64\"" -o "$T/fenk" "$T/wrapper.cpp"
+C
+gcc -O2 -Wall -Werror -DQEMU="\"$T/qemu/fenk\"" -DGUEST="\"$T/fenk.aarch64\"" -o "$T/fenk" "$T/wrapper.c"
 chmod 755 "$T/qemu"
 case $(file -b "$T/fenk.aarch64") in
   *"ARM aarch64"*"static-pie linked"*) ok ;;
@@ -48,5 +49,5 @@ check_eq "the wrapper runs the arm64 binary" "$T/h/.config/fenk/list status 2" \
   "$(HOME=$T/h "$T/fenk" cfg) status $?"
 [ "$failed" -eq 0 ] || finish
 
-FENK=$T/fenk FENK_UNDER_QEMU=1 bash "$(dirname "$0")/$script"
+FENK=$T/fenk FENK_UNDER_QEMU=1 bash "$(dirname "$0")/$script" "${@:2}"
 exit
