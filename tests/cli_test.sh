@@ -508,33 +508,65 @@ test_browse() {
   done
 }
 
-# Runs as an unprivileged user: permissions that root would pass by.
+# Runs as an unprivileged user: permissions that root would pass by. A list
+# file or a directory that exists and cannot be read is named in one log
+# line, with the system's reason; the run goes on as it would without it.
 test_unprivileged() {
   local FENK_BUILT=$FENK
   local F=$T/fn u=$T/u
   fake_fzf "$F"
   chmod 777 "$F"
-  mkdir -p "$u/noread/s" "$u/nosearch/s" "$u/cwd/c1" "$u/home/.config/fenk"
-  printf 'secret|/v/secret\n' >"$u/home/.config/fenk/list"
-  chmod 000 "$u/home/.config/fenk/list"
-  chmod 311 "$u/noread"
+  mkdir -p "$u/noread/s" "$u/nosearch/s" "$u/cwd/c1" "$u/home/.config/fenk" "$u/loop/.config/fenk" \
+    "$u/shut/.config/fenk"
+  printf 'secret|/v/secret\n' | tee "$u/home/.config/fenk/list" >"$u/shut/.config/fenk/list"
+  chmod 000 "$u/home/.config/fenk/list" "$u/shut/.config" "$u/noread"
+  ln -s list "$u/loop/.config/fenk/list"
   chmod 444 "$u/nosearch"
+  # A working directory whose path is longer than the system takes, reached
+  # a part at a time.
+  local part deep=$u/deep i
+  part=$(printf '%0200d' 0)
+  mkdir "$deep"
+  (cd "$deep" && for ((i = 0; i < 22; i++)); do mkdir "$part/" && cd "$part" || exit; done && mkdir c1)
+  for ((i = 0; i < 22; i++)); do deep+=/$part; done
   finder_prints '' 1
   # The build may lie where the unprivileged user cannot reach (under /root).
   local FENK=$u/fenk
   cp "$FENK_BUILT" "$FENK"
   WRAP=(setpriv --reuid=65534 --regid=65534 --clear-groups)
-  fenk_run "$u/cwd" HOME="$u/home" --
-  check_run "unreadable list file" 0 "" ""
-  check_input "unreadable list file: the working directory" "$u/cwd/c1"
-  fenk_run "$u/cwd" -- "$u/noread"
-  check_run "unreadable directory" 0 "" ""
-  check_input "unreadable directory: no candidates"
-  fenk_run "$u/cwd" -- "$u/nosearch"
-  check_run "unsearchable directory" 0 "" ""
-  check_input "unsearchable directory: no candidates"
+  local row name dir home arg message
+  # case => working directory => HOME => argument => log message => candidates
+  for row in \
+    "list file mode 000=>$u/cwd=>$u/home=>=>read $u/home/.config/fenk/list: permission denied=>$u/cwd/c1" \
+    "list path a link loop=>$u/cwd=>$u/loop=>=>read $u/loop/.config/fenk/list: too many levels of symbolic links=>$u/cwd/c1" \
+    "list file in a closed folder=>$u/cwd=>$u/shut=>=>read $u/shut/.config/fenk/list: permission denied=>$u/cwd/c1" \
+    "no list file=>$u/cwd=>$u/none=>=>=>$u/cwd/c1" \
+    "directory mode 000=>$u/cwd=>$u/none=>$u/noread=>open $u/noread: permission denied=>" \
+    "directory mode 000, relative=>$u=>$u/none=>noread/=>open $u/noread: permission denied=>" \
+    "working directory mode 000=>$u/noread=>$u/none=>=>open $u/noread: permission denied=>" \
+    "directory readable, not searchable=>$u/cwd=>$u/none=>$u/nosearch=>=>" \
+    "working directory over the path limit=>DEEP=>$u/none=>=>open $deep: file name too long=>" \
+    "working directory over the path limit, browsed=>DEEP=>$u/none=>.=>open $deep: file name too long=>"; do
+    IFS=$'\x1f' read -r name dir home arg message want <<<"${row//=>/$'\x1f'}"
+    if [ "$dir" = DEEP ]; then
+      # Half the way here, the rest as fenk's own working directory.
+      cd "$u/deep" && for ((i = 0; i < 11; i++)); do cd "$part" || break; done
+      dir=.
+      for ((i = 0; i < 11; i++)); do dir+=/$part; done
+    fi
+    if [ -n "$arg" ]; then fenk_run "$dir" HOME="$home" -- "$arg"; else fenk_run "$dir" HOME="$home" --; fi
+    cd "$T" || return
+    check_eq "$name: exit status" 0 "$rc"
+    check_file "$name: standard output" "" "$T/o"
+    if [ -n "$message" ]; then
+      check_log "$name: log line" "$message"
+    else
+      check_file "$name: no log line" "" "$T/e"
+    fi
+    if [ -n "$want" ]; then check_input "$name: candidates" "$want"; else check_input "$name: no candidates"; fi
+  done
   WRAP=()
-  chmod 755 "$u/noread" "$u/nosearch"
+  chmod 755 "$u/noread" "$u/nosearch" "$u/shut/.config"
 }
 
 test_finder_process() {
