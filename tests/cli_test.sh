@@ -20,6 +20,11 @@ mkdir -p "$H/.config/fenk" "$W/w1" "$W/w2"
 : >"$W/file.txt"
 CWD_DIRS=("$W/w1" "$W/w2") # what browsing $W offers
 
+# The finder's arguments after its name, one a line: -0 and -1, then what
+# turns off each option of the user's FZF_DEFAULT_OPTS that would change
+# which lines are offered or what the answer holds.
+FINDER_ARGS=$'-0\n-1\n--no-multi\n--no-print-query\n--no-expect\n--no-print0\n--no-read0\n--no-ansi\n--header-lines=0\n'
+
 # A command put between `timeout` and fenk, to change how fenk is started.
 WRAP=()
 
@@ -573,9 +578,11 @@ test_finder_process() {
   set_list $'alpha|/v/alpha\nbeta|/v/beta\n'
   finder_prints $'alpha\n'
   # An extra inherited descriptor, and the list file that fenk holds open.
-  fenk_run "$W" PWD="$W" X_ODD=$'a b\nc' EMPTY= -- 3</etc/passwd 4>"$T/extra"
+  # The user's fzf options reach the finder as they are, in its environment.
+  fenk_run "$W" PWD="$W" X_ODD=$'a b\nc' EMPTY= FZF_DEFAULT_OPTS="--multi --read0 --height 40%" -- \
+    3</etc/passwd 4>"$T/extra"
   check_run "finder process" 0 "/v/alpha" ""
-  check_file "finder argv" "$F/bin/fzf"$'\n-0\n-1\n' "$F/args"
+  check_file "finder argv" "$F/bin/fzf"$'\n'"$FINDER_ARGS" "$F/args"
   local fds
   fds=$(sed -E 's/pipe:\[[0-9]+\]/pipe/' "$F/fds" | sort | tr '\n' ' ')
   check_eq "finder descriptors" "0 pipe 1 pipe 2 $T/e " "$fds"
@@ -751,7 +758,7 @@ test_path() {
   chmod 644 "$T/px/noexec/fzf"
   fenk_run "$T" PATH="$T/px/noexec:$T/px/isdir:$F/bin:$SYSPATH" --
   check_run "PATH past a non-executable fzf and a directory" 0 "/v/only" ""
-  check_file "PATH past a non-executable fzf and a directory: finder" "$F/bin/fzf"$'\n-0\n-1\n' "$F/args"
+  check_file "PATH past a non-executable fzf and a directory: finder" "$F/bin/fzf"$'\n'"$FINDER_ARGS" "$F/args"
 
   # The finder's directory alone on PATH (a finder that needs no other program).
   mkdir -p "$T/solo"

@@ -108,4 +108,70 @@ if wait_until trail screen_shows trail '2/2'; then
 fi
 finished trail 0 "$T/trail"
 
+# The user's FZF_DEFAULT_OPTS in each of the three ways fenk offers entries:
+# the list file, a list on standard input and a directory browsed. Options
+# that would change which lines fzf offers or what its answer holds are
+# turned off, and the pick is still the entry typed for; the others (the
+# look, the search, the keys) stay the user's.
+O=$T/opts
+RED=$'\e[31mred\e[0m'
+mkdir -p "$O/alpha" "$O/beta" "$O/gamma" "$O/delta" "$O/$RED"
+for n in alpha beta gamma delta "$RED"; do printf '%s|/p/%s\n' "$n" "${n/"$RED"/red}"; done >"$T/opts.list"
+cp "$T/opts.list" "$H/.config/fenk/list"
+# typed NAME COUNT QUERY: fzf in session NAME offers all 5 entries, and
+# COUNT of them once QUERY is typed.
+typed() {
+  wait_until "$1" screen_shows "$1" '(^| )5/5( |$)' || return
+  tm send-keys -t "$1" -l "$3"
+  wait_until "$1" screen_shows "$1" "(^| )$2/5( |\$)"
+}
+# FZF_DEFAULT_OPTS; the query; the entries it leaves; keys; the entry picked
+# (either of two, where two are marked with --multi: Tab marks and moves
+# down, BTab up, and the first entry is at the bottom unless the layout is
+# reversed)
+i=0
+while IFS=';' read -r fzf_opts query count keys want; do
+  for mode in list stdin browse; do
+    name=opts$i-$mode
+    case $mode in
+      list) start "$name" "$T" -- ;;
+      stdin) start "$name" "$T" "cat $(printf %q "$T/opts.list")" -- ;;
+      browse) start "$name" "$T" -- "$O" ;;
+    esac
+    if typed "$name" "$count" "$query"; then
+      if [[ $fzf_opts == *--layout=reverse* ]]; then
+        # The prompt, with the query typed, is drawn on top.
+        check_eq "$name: the top line" "> $query" \
+          "$(tm capture-pane -p -t "$name" | head -1 | cut -c1-$((${#query} + 2)))"
+      fi
+      # shellcheck disable=SC2086
+      tm send-keys -t "$name" $keys
+    fi
+    wait_until "$name" test -e "$T/$name.rc" || continue
+    check_file "$name: exit status" $'0\n' "$T/$name.rc"
+    got=$(cat "$T/$name.out"; echo x) got=${got%x}
+    ok_want=''
+    for w in $want; do
+      if [ $mode = browse ]; then w=$O/${w/red/$RED}; else w=/p/$w; fi
+      [ "$got" != "$w" ] || ok_want=1
+    done
+    if [ -n "$ok_want" ]; then ok; else
+      fail "$name" "FZF_DEFAULT_OPTS=$fzf_opts: expected one of ($want), got $(printf %q "$got")"
+    fi
+  done
+  i=$((i + 1))
+done <<'ROWS'
+--multi;mma$ | lta$;2;BTab BTab Enter;gamma delta
+--print-query;beta$;1;Enter;beta
+--expect=ctrl-v;beta$;1;C-v Enter;beta
+--print0;beta$;1;Enter;beta
+--read0;beta$;1;Enter;beta
+--ansi;'red;1;Enter;red
+--header-lines=1;beta$;1;Enter;beta
+-m --header-lines 2 --print0 --ansi;'red;1;Tab Enter;red
+--multi=3 --print-query --expect=ctrl-v,ctrl-t --read0 --layout=reverse;mma$ | lta$;2;Tab Tab C-t Enter;gamma delta
+--height=40% --layout=reverse --tac --exact --cycle --color=bw --preview='echo {}' --bind=ctrl-x:accept;beta$;1;C-x;beta
+ROWS
+fzf_opts=''
+
 finish
