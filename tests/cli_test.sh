@@ -479,6 +479,23 @@ test_browse() {
     check_run "browse $dir: the finder prints $(printf %q "$out")" 0 "${row##*=>}" ""
   done
 
+  # A name that is not valid UTF-8 is offered with each byte outside it as
+  # "\x" and its two hex digits, on a line that leads back to the real path;
+  # a name that spells that form keeps its line, and the other gets a
+  # number. What fzf answers for such a byte, U+FFFD, leads nowhere.
+  local u=$T/u8 e9=$'\xe9' e8=$'\xe8' fffd=$'\xef\xbf\xbd'
+  mkdir -p "$u/caf$e9" "$u/caf$e8" "$u/caf\\xe9"
+  finder_prints '' 1
+  fenk_run "$T" -- u8
+  check_input "browse u8: candidates" "$u/caf\\xe9 (2)" "$u/caf\\xe8" "$u/caf\\xe9"
+  # finder output => printed path
+  for row in "$u/caf\\xe9 (2)$lf=>$u/caf$e9" "$u/caf\\xe8$lf=>$u/caf$e8" "$u/caf\\xe9$lf=>$u/caf\\xe9" \
+    "$u/caf$e8$lf=>$u/caf$e8" "$u/caf$fffd$lf=>"; do
+    finder_prints "${row%%=>*}"
+    fenk_run "$T" -- u8
+    check_run "browse u8: the finder prints $(printf %q "${row%%=>*}")" 0 "${row#*=>}" ""
+  done
+
   # ".." is taken by the path's text: after a link, it removes the link's name.
   local c=$T/c
   mkdir -p "$c/deep/x/y"

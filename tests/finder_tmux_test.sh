@@ -174,4 +174,68 @@ done <<'ROWS'
 ROWS
 fzf_opts=''
 
+# Names that are not UTF-8: fzf answers U+FFFD for each such byte, so fenk
+# offers "\x" and the byte's two hex digits in its place, and each name is
+# picked as itself, byte for byte, browsed and from a list. A name that
+# spells such a form keeps its line, and the other gets a number.
+U=$T/u8
+names=($'\xe9' $'\xff\xfe' $'\xc3\x28' $'caf\xe9' $'caf\xe8' 'caf\xe9' plain)
+queries=('/\xe9$' '\xff\xfe$' '\xc3($' 'caf\xe9 (2)$' 'caf\xe8$' 'caf\xe9$' 'plain$')
+for n in "${names[@]}"; do
+  mkdir -p "$U/$n"
+  printf 'n/%s|/v/%s\n' "$n" "$n"
+done >"$H/.config/fenk/list"
+# pick7 NAME QUERY: fzf in session NAME offers the 7 names, QUERY leaves one,
+# Enter picks it.
+pick7() {
+  wait_until "$1" screen_shows "$1" '(^| )7/7( |$)' || return
+  tm send-keys -t "$1" -l "$2"
+  wait_until "$1" screen_shows "$1" '(^| )1/7( |$)' && tm send-keys -t "$1" Enter
+}
+for i in "${!names[@]}"; do
+  start "u8-$i-browse" "$T" -- "$U"
+  pick7 "u8-$i-browse" "${queries[i]}"
+  finished "u8-$i-browse" 0 "$U/${names[i]}"
+  start "u8-$i-list" "$T" --
+  pick7 "u8-$i-list" "${queries[i]}"
+  finished "u8-$i-list" 0 "/v/${names[i]}"
+done
+
+# The same names entered through dir, in bash and in zsh with the hook: the
+# shell's working directory holds the very bytes of the name picked.
+mkdir -p "$T/bin"
+ln -s "$FENK" "$T/bin/fenk"
+# at_prompt SESSION: the line that holds the cursor is the prompt alone.
+at_prompt() {
+  local y
+  y=$(tm display -p -t "$1" '#{cursor_y}') || return
+  [ "$(tm capture-pane -p -t "$1" -S "$y" -E "$y")" = 'ready$' ]
+}
+# run_line NAME TEXT: at the prompt of the shell in session $sh, on a
+# cleared screen, types TEXT and Enter.
+run_line() {
+  wait_until "$1" at_prompt "$sh" || return
+  tm send-keys -R -t "$sh" && tm send-keys -t "$sh" -l "$2" && tm send-keys -t "$sh" Enter
+}
+for sh in bash zsh; do
+  case $sh in
+    bash) args=(--norc --noprofile -i) ;;
+    zsh) args=(-f -i) ;;
+  esac
+  exe=$(command -v "$sh") || missing "$sh"
+  tm new-session -d -s "$sh" -x 100 -y 20 -c "$T" env -i HOME="$H" PATH="$T/bin:/usr/bin:/bin" \
+    TERM=screen LANG=C.UTF-8 PS1='ready$ ' "$exe" "${args[@]}"
+  screen=$sh
+  run_line "$sh: the hook" 'eval "$(fenk hook sh)"'
+  for i in "${!names[@]}"; do
+    name="$sh: dir to name $i"
+    run_line "$name" "dir $(printf %q "$U")" && pick7 "$sh" "${queries[i]}" &&
+      run_line "$name" "pwd >$T/pwd.$sh.$i" && wait_until "$name" test -e "$T/pwd.$sh.$i" &&
+      wait_until "$name" at_prompt "$sh" &&
+      check_file "$name: working directory" "$U/${names[i]}"$'\n' "$T/pwd.$sh.$i"
+  done
+  screen=''
+  tm kill-session -t "$sh"
+done
+
 finish
