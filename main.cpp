@@ -33,10 +33,7 @@ void handleNoArgs() {
   if (InputHasData()) {
     table = ReadConfig(STDIN_FILENO, "/dev/stdin");
   } else {
-    std::string path = GetConfigPath();
-    // Left open until the process ends; close-on-exec keeps it from the finder.
-    int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd >= 0) table = ReadConfig(fd, path);
+    table = ReadListFile(GetConfigPath());
   }
   if (table && !table->empty()) {
     Selector(&*table);

@@ -1,6 +1,7 @@
 #include "config.h"
 
 #include <errno.h>
+#include <fcntl.h>
 #include <string.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -47,12 +48,9 @@ bool AddLine(ConfigSelection& table, const char* p, size_t n) {
   return true;
 }
 
-std::string Lower(const char* text) {
-  std::string s(text);
-  for (char& c : s) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  }
-  return s;
+// Logs that reading the stream `name` failed with the error number `err`.
+void LogReadFailure(std::string_view name, int err) {
+  LogLine("read " + Shown(name) + ": " + ErrorText(err));
 }
 
 }  // namespace
@@ -185,6 +183,17 @@ std::string GetConfigPath() {
   return std::string(home) + "/.config/fenk/list";
 }
 
+std::optional<ConfigSelection> ReadListFile(const std::string& path) {
+  // Left open until the process ends; close-on-exec keeps it from the finder.
+  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
+    // No file, or no folder it could be in, is the first run's list: empty.
+    if (errno != ENOENT && errno != ENOTDIR) LogReadFailure(path, errno);
+    return std::nullopt;
+  }
+  return ReadConfig(fd, path);
+}
+
 ConfigSelection ReadConfig(int in, std::string_view name) {
   struct stat st;
   size_t hint = fstat(in, &st) == 0 && S_ISREG(st.st_mode) ? static_cast<size_t>(st.st_size) : 0;
@@ -230,7 +239,7 @@ ConfigSelection ReadConfigFrom(const std::function<ssize_t(char*, size_t)>& read
       int err = errno;
       // The end of the stream, or a failed read, ends the last line.
       if (len > start) AddLine(table, block + start, len - start);
-      if (n < 0) LogLine("read " + Shown(name) + ": " + Lower(strerror(err)));
+      if (n < 0) LogReadFailure(name, err);
       break;
     }
     len += static_cast<size_t>(n);

@@ -136,6 +136,13 @@ class ConfigSelection {
 // when HOME is unset or empty. Nothing is checked on disk.
 std::string GetConfigPath();
 
+// Reads the list file at `path` (see GetConfigPath) with ReadConfig, and
+// leaves it open until the process ends. Nothing when it cannot be opened:
+// silently when it does not exist (or a folder on its way is not one), else
+// after one log line, "read PATH: " and the error's text, as for a failing
+// read.
+std::optional<ConfigSelection> ReadListFile(const std::string& path);
+
 // Reads a selection list from descriptor `in` to its end, without closing it.
 // A read error or a line over 65,535 bytes stops the reading: one log line is
 // written, "read NAME: " and the error's text, or "read NAME: line N: token

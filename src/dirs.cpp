@@ -1,6 +1,7 @@
 #include "dirs.h"
 
 #include <dirent.h>
+#include <errno.h>
 #include <fcntl.h>
 #include <stdlib.h>
 #include <string.h>
@@ -15,7 +16,9 @@
 #include <vector>
 
 #include "fd.h"
+#include "log.h"
 #include "mem.h"
+#include "show.h"
 
 namespace fenk {
 
@@ -42,7 +45,7 @@ std::string CleanPath(std::string_view path) {
   return out;
 }
 
-std::string WorkingDir() {
+std::expected<std::string, int> WorkingDir() {
   struct stat dot, pwd;
   const char* env = getenv("PWD");
   if (env != nullptr && env[0] == '/' && stat(".", &dot) == 0 && stat(env, &pwd) == 0 &&
@@ -50,7 +53,7 @@ std::string WorkingDir() {
     return env;
   }
   char* cwd = getcwd(nullptr, 0);
-  if (cwd == nullptr) return "";
+  if (cwd == nullptr) return std::unexpected(errno);
   std::string dir(cwd);
   free(cwd);
   return dir;
@@ -95,12 +98,18 @@ std::optional<ConfigSelection> FindDirs(std::string_view path) {
   if (!path.empty() && path[0] == '/') {
     full = CleanPath(path);
   } else {
-    std::string wd = WorkingDir();
-    if (wd.empty()) return std::nullopt;
-    full = CleanPath(wd + "/" + std::string(path));
+    const auto wd = WorkingDir();
+    if (!wd) {
+      LogLine("open " + Shown(path) + ": " + ErrorText(wd.error()));
+      return std::nullopt;
+    }
+    full = CleanPath(*wd + "/" + std::string(path));
   }
   Fd dir(open(full.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-  if (!dir.valid()) return std::nullopt;
+  if (!dir.valid()) {
+    LogLine("open " + Shown(full) + ": " + ErrorText(errno));
+    return std::nullopt;
+  }
 
   ConfigSelection table;
   // Each entry's path is the directory's, a slash (none after the root) and
@@ -127,6 +136,7 @@ std::optional<ConfigSelection> FindDirs(std::string_view path) {
   for (;;) {
     ssize_t n = getdents64(dir.get(), buf, sizeof buf);
     if (n < 0 && errno == EINTR) continue;
+    if (n < 0) LogLine("read " + Shown(full) + ": " + ErrorText(errno));
     if (n <= 0) break;  // the end, or a failure: keep what was listed
     for (ssize_t off = 0; off < n;) {
       auto* d = reinterpret_cast<const dirent64*>(buf + off);

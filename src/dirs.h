@@ -1,6 +1,7 @@
 #ifndef FENK_DIRS_H_
 #define FENK_DIRS_H_
 
+#include <expected>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -19,13 +20,19 @@ bool IsDir(std::string_view path);
 std::string CleanPath(std::string_view path);
 
 // The current directory: $PWD when it is absolute and names the same directory
-// as "." (device and inode), else what the system reports; empty on failure.
-std::string WorkingDir();
+// as "." (device and inode), else what the system reports; the error number
+// when neither serves.
+std::expected<std::string, int> WorkingDir();
 
 // The subdirectories of `path` (absolute, or relative to the current
 // directory), each under its cleaned absolute path as both name and value.
-// Links to directories count, under the link's own path. Nothing when the
-// directory cannot be opened; an entry whose status fails is left out.
+// Links to directories count, under the link's own path; an entry whose
+// status fails is left out. Nothing, after one log line, when the directory
+// cannot be opened ("open PATH: " and the error's text, PATH absolute) or
+// the current directory a relative path needs cannot be had ("open PATH: "
+// and why, PATH as given); a listing that fails partway keeps what it
+// listed, after one log line, "read PATH: " and the error's text. PATH is
+// shown with signs for its controls (see Shown).
 std::optional<ConfigSelection> FindDirs(std::string_view path);
 
 }  // namespace fenk

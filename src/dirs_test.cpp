@@ -112,10 +112,30 @@ TEST_F(Scratch, FindDirsTellsWhetherAPathHoldsALineFeed) {
 }
 
 TEST_F(Scratch, FindDirsOfEmptyDirectoryIsAnEmptyTable) {
+  testing::internal::CaptureStderr();
   auto t = FindDirs(root_);
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
   ASSERT_TRUE(t.has_value());
   EXPECT_TRUE(t->empty());
-  EXPECT_FALSE(FindDirs(root_ + "/missing").has_value());
+}
+
+TEST_F(Scratch, FindDirsOfWhatCannotBeOpenedLogsItsAbsolutePathAndWhy) {
+  std::fclose(std::fopen((root_ + "/file").c_str(), "w"));
+  struct {
+    std::string path;
+    std::string message;
+  } cases[] = {
+      {root_ + "/missing", "open " + root_ + "/missing: no such file or directory"},
+      {root_ + "/file/", "open " + root_ + "/file: not a directory"},
+      {root_ + "/a\x1b[1m", "open " + root_ + "/a\xe2\x90\x9b[1m: no such file or directory"},
+  };
+  for (const auto& c : cases) {
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(FindDirs(c.path).has_value()) << c.path;
+    const std::string err = testing::internal::GetCapturedStderr();
+    // After the date and the time, "2026/12/15 16:50:04 ".
+    EXPECT_EQ(err.substr(std::min<size_t>(20, err.size())), c.message + "\n") << err;
+  }
 }
 
 TEST(FindDirs, RootGivesSingleSlashPaths) {

@@ -3,9 +3,9 @@
 #include <string.h>
 #include <unistd.h>
 
+#include <cstdint>
 #include <optional>
 #include <string>
-#include <unordered_map>
 
 #include "log.h"
 #include "proc.h"
@@ -17,49 +17,112 @@ namespace {
 // Shown in place of a line feed inside a name: U+240A SYMBOL FOR LINE FEED.
 constexpr std::string_view kLineFeedSign = "\xe2\x90\x8a";
 
-// The lines that stand for names holding a line feed, which the finder would
-// show as several lines: each such name is offered on one line, its line
-// feeds shown as signs, and that line leads back to the entry's value.
-class ShownLines {
- public:
-  explicit ShownLines(const ConfigSelection& config) : config_(config) {}
-
-  // The line that shows `entry`, whose name holds a line feed. Should that
-  // line be another entry's name, or stand for another entry already, a
-  // number after it, " (2)" and up, tells the two apart.
-  std::string_view Add(ConfigSelection::Entry entry) {
-    std::string line;
-    line.reserve(entry.name.size() + 2 * kLineFeedSign.size());
-    for (char c : entry.name) {
-      if (c == '\n') {
-        line.append(kLineFeedSign);
-      } else {
-        line.push_back(c);
-      }
-    }
-    const size_t base = line.size();
-    for (size_t n = 2; config_.Find(line) || values_.contains(line); ++n) {
-      line.resize(base);
-      line.append(" (").append(std::to_string(n)).push_back(')');
-    }
-    return values_.emplace(std::move(line), entry.value).first->first;
+// The length of the valid UTF-8 sequence of two to four bytes that starts
+// at `i`, or 0 when none does (as for an ASCII byte).
+size_t MultiByteAt(std::string_view s, size_t i) {
+  auto at = [&](size_t k) { return i + k < s.size() ? static_cast<unsigned char>(s[i + k]) : 0; };
+  auto cont = [](unsigned char b) { return (b & 0xc0) == 0x80; };
+  const unsigned char b0 = at(0), b1 = at(1);
+  // The second byte's range excludes overlong forms (E0, F0), surrogates
+  // (ED) and code points past U+10FFFF (F4).
+  unsigned char lo = 0x80, hi = 0xbf;
+  size_t len;
+  if (b0 >= 0xc2 && b0 <= 0xdf) {
+    len = 2;
+  } else if (b0 >= 0xe0 && b0 <= 0xef) {
+    len = 3;
+    if (b0 == 0xe0) lo = 0xa0;
+    if (b0 == 0xed) hi = 0x9f;
+  } else if (b0 >= 0xf0 && b0 <= 0xf4) {
+    len = 4;
+    if (b0 == 0xf0) lo = 0x90;
+    if (b0 == 0xf4) hi = 0x8f;
+  } else {
+    return 0;
   }
-
-  // The value of the entry that `line` stands for, or nothing.
-  std::optional<std::string_view> Find(std::string_view line) const {
-    if (values_.empty()) return std::nullopt;
-    auto it = values_.find(std::string(line));
-    if (it == values_.end()) return std::nullopt;
-    return it->second;
+  if (b1 < lo || b1 > hi) return 0;
+  for (size_t k = 2; k < len; ++k) {
+    if (!cont(at(k))) return 0;
   }
+  return len;
+}
 
- private:
-  const ConfigSelection& config_;
-  // Keys keep their place in memory, so the views handed out stay valid.
-  std::unordered_map<std::string, std::string_view> values_;
-};
+// Whether `text` is all ASCII: then each of its lines is a plain name.
+bool Ascii(std::string_view text) {
+  unsigned char any = 0;
+  for (const char c : text) any |= static_cast<unsigned char>(c);
+  return any < 0x80;
+}
 
 }  // namespace
+
+bool PlainName(std::string_view name) {
+  const char* p = name.data();
+  const size_t n = name.size();
+  size_t i = 0;
+  // Eight bytes at a time while they are ASCII and no line feed: a byte with
+  // its top bit set, or one equal to a line feed (zero after the xor, which
+  // the subtraction then borrows through), stops the run.
+  constexpr uint64_t kOnes = 0x0101010101010101, kTops = 0x8080808080808080;
+  for (; i + 8 <= n; i += 8) {
+    uint64_t w;
+    memcpy(&w, p + i, 8);
+    const uint64_t lf = w ^ (kOnes * '\n');
+    if ((((lf - kOnes) & ~lf) | w) & kTops) break;
+  }
+  while (i < n) {
+    const auto b = static_cast<unsigned char>(p[i]);
+    if (b == '\n') return false;
+    if (b < 0x80) {
+      ++i;
+    } else if (const size_t len = MultiByteAt(name, i)) {
+      i += len;
+    } else {
+      return false;
+    }
+  }
+  return true;
+}
+
+std::string ShownName(std::string_view name) {
+  static constexpr char kHex[] = "0123456789abcdef";
+  std::string line;
+  line.reserve(name.size() + 8);
+  for (size_t i = 0; i < name.size();) {
+    const auto b = static_cast<unsigned char>(name[i]);
+    if (b == '\n') {
+      line.append(kLineFeedSign);
+      ++i;
+    } else if (b < 0x80) {
+      line.push_back(name[i++]);
+    } else if (const size_t len = MultiByteAt(name, i)) {
+      line.append(name.substr(i, len));
+      i += len;
+    } else {
+      line.append("\\x").push_back(kHex[b >> 4]);
+      line.push_back(kHex[b & 15]);
+      ++i;
+    }
+  }
+  return line;
+}
+
+std::string_view ShownLines::Add(ConfigSelection::Entry entry) {
+  std::string line = ShownName(entry.name);
+  const size_t base = line.size();
+  for (size_t n = 2; config_.Find(line) || values_.contains(line); ++n) {
+    line.resize(base);
+    line.append(" (").append(std::to_string(n)).push_back(')');
+  }
+  return values_.emplace(std::move(line), entry.value).first->first;
+}
+
+std::optional<std::string_view> ShownLines::Find(std::string_view line) const {
+  if (values_.empty()) return std::nullopt;
+  auto it = values_.find(std::string(line));
+  if (it == values_.end()) return std::nullopt;
+  return it->second;
+}
 
 void Selector(const ConfigSelection* table) {
   // No table offers nothing: the finder still runs, and -0 ends it at once.
@@ -74,28 +137,29 @@ void Selector(const ConfigSelection* table) {
   std::string piece;
   size_t next = 0;
   const size_t count = config->size();
-  // The line of the entry at `held_at`, kept while that entry waits for the
-  // next buffer, so that its line is made once.
+  // The shown line of the entry at `held_at`, kept while that entry waits
+  // for the next buffer, so that its line is made once.
   size_t held_at = count;
   std::string_view held;
-  auto lineOf = [&](size_t i) {
+  auto shownLineOf = [&](size_t i) {
     if (i != held_at) {
-      const ConfigSelection::Entry entry = config->entries()[i];
-      held = memchr(entry.name.data(), '\n', entry.name.size()) != nullptr ? shown.Add(entry)
-                                                                           : entry.name;
+      held = shown.Add(config->entries()[i]);
       held_at = i;
     }
     return held;
   };
-  auto result = Fuzz([&]() -> std::string_view {
+  // Fills the piece from the entry at `next` on; `each` checks every name
+  // and offers one that is not plain as its shown line. Gives where it
+  // stopped.
+  auto fill = [&](bool each) {
     piece.clear();
     // Copied, so that the bytes written into the piece, which may alias
     // anything, do not make them be read again for each entry.
     const ConfigSelection::Entries entries = config->entries();
-    const bool line_feeds = config->NamesHoldLineFeeds();
     size_t i = next;
     for (; i < count; ++i) {
-      const std::string_view name = line_feeds ? lineOf(i) : entries[i].name;
+      std::string_view name = entries[i].name;
+      if (each && !PlainName(name)) name = shownLineOf(i);
       size_t need = name.size() + (i > 0 ? 1 : 0);
       // A line longer than a whole buffer goes alone in a larger one.
       if (!piece.empty() && piece.size() + need > kPiece) break;
@@ -103,7 +167,15 @@ void Selector(const ConfigSelection* table) {
       if (i > 0) piece.push_back('\n');
       piece.append(name);
     }
-    next = i;
+    return i;
+  };
+  auto result = Fuzz([&]() -> std::string_view {
+    // Names as they are first, when none holds a line feed: a piece of ASCII
+    // then holds only plain names, and is checked in one sweep. Otherwise it
+    // is made again, name by name.
+    size_t end = config->NamesHoldLineFeeds() ? next : fill(false);
+    if (end == next || !Ascii(piece)) end = fill(true);
+    next = end;
     return piece;
   });
   if (!result) return;

@@ -252,7 +252,23 @@ std::expected<std::string, ProcError> execRaw(const InputSource& next,
 }
 
 std::expected<std::string, ProcError> Fuzz(const InputSource& next) {
-  static const std::vector<std::string> kCommand = {"fzf", "-0", "-1"};
+  // The user's FZF_DEFAULT_OPTS come first and the command line after, where
+  // the later option wins: every option of theirs that would change which
+  // lines are offered or what the answer holds is turned off again, and the
+  // rest (the look, the search, the keys) stays theirs. The candidates and
+  // the answer are then plain lines, one chosen line in the answer.
+  static const std::vector<std::string> kCommand = {
+      "fzf",
+      "-0",
+      "-1",
+      "--no-multi",        // one line, not each line marked
+      "--no-print-query",  // no query line before it
+      "--no-expect",       // no key line before it
+      "--no-print0",       // ended by a line feed, not a NUL
+      "--no-read0",        // candidates split at line feeds, not NULs
+      "--no-ansi",         // a colour sequence in a name is no colour, and stays in it
+      "--header-lines=0",  // every line a candidate, none a header
+  };
   return execRaw(next, kCommand);
 }
 

@@ -20,7 +20,9 @@ using InputSource = std::function<std::string_view()>;
 
 // Runs fzf with the options -0 and -1 as execWith does, its input taken from
 // `next`, and gives its output untrimmed: the chosen line as it stands, with
-// its line feed.
+// its line feed. Options after those undo the user's FZF_DEFAULT_OPTS that
+// would change the lines offered or the answer's form (--multi, --read0,
+// --header-lines and the like); the others stay in force.
 std::expected<std::string, ProcError> Fuzz(const InputSource& next);
 
 // Runs `command` (program, then arguments) as a child with `data` as its

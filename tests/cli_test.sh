@@ -20,6 +20,11 @@ mkdir -p "$H/.config/fenk" "$W/w1" "$W/w2"
 : >"$W/file.txt"
 CWD_DIRS=("$W/w1" "$W/w2") # what browsing $W offers
 
+# The finder's arguments after its name, one a line: -0 and -1, then what
+# turns off each option of the user's FZF_DEFAULT_OPTS that would change
+# which lines are offered or what the answer holds.
+FINDER_ARGS=$'-0\n-1\n--no-multi\n--no-print-query\n--no-expect\n--no-print0\n--no-read0\n--no-ansi\n--header-lines=0\n'
+
 # A command put between `timeout` and fenk, to change how fenk is started.
 WRAP=()
 
@@ -474,6 +479,23 @@ test_browse() {
     check_run "browse $dir: the finder prints $(printf %q "$out")" 0 "${row##*=>}" ""
   done
 
+  # A name that is not valid UTF-8 is offered with each byte outside it as
+  # "\x" and its two hex digits, on a line that leads back to the real path;
+  # a name that spells that form keeps its line, and the other gets a
+  # number. What fzf answers for such a byte, U+FFFD, leads nowhere.
+  local u=$T/u8 e9=$'\xe9' e8=$'\xe8' fffd=$'\xef\xbf\xbd'
+  mkdir -p "$u/caf$e9" "$u/caf$e8" "$u/caf\\xe9"
+  finder_prints '' 1
+  fenk_run "$T" -- u8
+  check_input "browse u8: candidates" "$u/caf\\xe9 (2)" "$u/caf\\xe8" "$u/caf\\xe9"
+  # finder output => printed path
+  for row in "$u/caf\\xe9 (2)$lf=>$u/caf$e9" "$u/caf\\xe8$lf=>$u/caf$e8" "$u/caf\\xe9$lf=>$u/caf\\xe9" \
+    "$u/caf$e8$lf=>$u/caf$e8" "$u/caf$fffd$lf=>"; do
+    finder_prints "${row%%=>*}"
+    fenk_run "$T" -- u8
+    check_run "browse u8: the finder prints $(printf %q "${row%%=>*}")" 0 "${row#*=>}" ""
+  done
+
   # ".." is taken by the path's text: after a link, it removes the link's name.
   local c=$T/c
   mkdir -p "$c/deep/x/y"
@@ -508,33 +530,65 @@ test_browse() {
   done
 }
 
-# Runs as an unprivileged user: permissions that root would pass by.
+# Runs as an unprivileged user: permissions that root would pass by. A list
+# file or a directory that exists and cannot be read is named in one log
+# line, with the system's reason; the run goes on as it would without it.
 test_unprivileged() {
   local FENK_BUILT=$FENK
   local F=$T/fn u=$T/u
   fake_fzf "$F"
   chmod 777 "$F"
-  mkdir -p "$u/noread/s" "$u/nosearch/s" "$u/cwd/c1" "$u/home/.config/fenk"
-  printf 'secret|/v/secret\n' >"$u/home/.config/fenk/list"
-  chmod 000 "$u/home/.config/fenk/list"
-  chmod 311 "$u/noread"
+  mkdir -p "$u/noread/s" "$u/nosearch/s" "$u/cwd/c1" "$u/home/.config/fenk" "$u/loop/.config/fenk" \
+    "$u/shut/.config/fenk"
+  printf 'secret|/v/secret\n' | tee "$u/home/.config/fenk/list" >"$u/shut/.config/fenk/list"
+  chmod 000 "$u/home/.config/fenk/list" "$u/shut/.config" "$u/noread"
+  ln -s list "$u/loop/.config/fenk/list"
   chmod 444 "$u/nosearch"
+  # A working directory whose path is longer than the system takes, reached
+  # a part at a time.
+  local part deep=$u/deep i
+  part=$(printf '%0200d' 0)
+  mkdir "$deep"
+  (cd "$deep" && for ((i = 0; i < 22; i++)); do mkdir "$part/" && cd "$part" || exit; done && mkdir c1)
+  for ((i = 0; i < 22; i++)); do deep+=/$part; done
   finder_prints '' 1
   # The build may lie where the unprivileged user cannot reach (under /root).
   local FENK=$u/fenk
   cp "$FENK_BUILT" "$FENK"
   WRAP=(setpriv --reuid=65534 --regid=65534 --clear-groups)
-  fenk_run "$u/cwd" HOME="$u/home" --
-  check_run "unreadable list file" 0 "" ""
-  check_input "unreadable list file: the working directory" "$u/cwd/c1"
-  fenk_run "$u/cwd" -- "$u/noread"
-  check_run "unreadable directory" 0 "" ""
-  check_input "unreadable directory: no candidates"
-  fenk_run "$u/cwd" -- "$u/nosearch"
-  check_run "unsearchable directory" 0 "" ""
-  check_input "unsearchable directory: no candidates"
+  local row name dir home arg message
+  # case => working directory => HOME => argument => log message => candidates
+  for row in \
+    "list file mode 000=>$u/cwd=>$u/home=>=>read $u/home/.config/fenk/list: permission denied=>$u/cwd/c1" \
+    "list path a link loop=>$u/cwd=>$u/loop=>=>read $u/loop/.config/fenk/list: too many levels of symbolic links=>$u/cwd/c1" \
+    "list file in a closed folder=>$u/cwd=>$u/shut=>=>read $u/shut/.config/fenk/list: permission denied=>$u/cwd/c1" \
+    "no list file=>$u/cwd=>$u/none=>=>=>$u/cwd/c1" \
+    "directory mode 000=>$u/cwd=>$u/none=>$u/noread=>open $u/noread: permission denied=>" \
+    "directory mode 000, relative=>$u=>$u/none=>noread/=>open $u/noread: permission denied=>" \
+    "working directory mode 000=>$u/noread=>$u/none=>=>open $u/noread: permission denied=>" \
+    "directory readable, not searchable=>$u/cwd=>$u/none=>$u/nosearch=>=>" \
+    "working directory over the path limit=>DEEP=>$u/none=>=>open $deep: file name too long=>" \
+    "working directory over the path limit, browsed=>DEEP=>$u/none=>.=>open $deep: file name too long=>"; do
+    IFS=$'\x1f' read -r name dir home arg message want <<<"${row//=>/$'\x1f'}"
+    if [ "$dir" = DEEP ]; then
+      # Half the way here, the rest as fenk's own working directory.
+      cd "$u/deep" && for ((i = 0; i < 11; i++)); do cd "$part" || break; done
+      dir=.
+      for ((i = 0; i < 11; i++)); do dir+=/$part; done
+    fi
+    if [ -n "$arg" ]; then fenk_run "$dir" HOME="$home" -- "$arg"; else fenk_run "$dir" HOME="$home" --; fi
+    cd "$T" || return
+    check_eq "$name: exit status" 0 "$rc"
+    check_file "$name: standard output" "" "$T/o"
+    if [ -n "$message" ]; then
+      check_log "$name: log line" "$message"
+    else
+      check_file "$name: no log line" "" "$T/e"
+    fi
+    if [ -n "$want" ]; then check_input "$name: candidates" "$want"; else check_input "$name: no candidates"; fi
+  done
   WRAP=()
-  chmod 755 "$u/noread" "$u/nosearch"
+  chmod 755 "$u/noread" "$u/nosearch" "$u/shut/.config"
 }
 
 test_finder_process() {
@@ -543,9 +597,11 @@ test_finder_process() {
   set_list $'alpha|/v/alpha\nbeta|/v/beta\n'
   finder_prints $'alpha\n'
   # An extra inherited descriptor, and the list file that fenk holds open.
-  fenk_run "$W" PWD="$W" X_ODD=$'a b\nc' EMPTY= -- 3</etc/passwd 4>"$T/extra"
+  # The user's fzf options reach the finder as they are, in its environment.
+  fenk_run "$W" PWD="$W" X_ODD=$'a b\nc' EMPTY= FZF_DEFAULT_OPTS="--multi --read0 --height 40%" -- \
+    3</etc/passwd 4>"$T/extra"
   check_run "finder process" 0 "/v/alpha" ""
-  check_file "finder argv" "$F/bin/fzf"$'\n-0\n-1\n' "$F/args"
+  check_file "finder argv" "$F/bin/fzf"$'\n'"$FINDER_ARGS" "$F/args"
   local fds
   fds=$(sed -E 's/pipe:\[[0-9]+\]/pipe/' "$F/fds" | sort | tr '\n' ' ')
   check_eq "finder descriptors" "0 pipe 1 pipe 2 $T/e " "$fds"
@@ -721,7 +777,7 @@ test_path() {
   chmod 644 "$T/px/noexec/fzf"
   fenk_run "$T" PATH="$T/px/noexec:$T/px/isdir:$F/bin:$SYSPATH" --
   check_run "PATH past a non-executable fzf and a directory" 0 "/v/only" ""
-  check_file "PATH past a non-executable fzf and a directory: finder" "$F/bin/fzf"$'\n-0\n-1\n' "$F/args"
+  check_file "PATH past a non-executable fzf and a directory: finder" "$F/bin/fzf"$'\n'"$FINDER_ARGS" "$F/args"
 
   # The finder's directory alone on PATH (a finder that needs no other program).
   mkdir -p "$T/solo"

@@ -122,5 +122,148 @@ fi
 finished trail 0 "$T/trail"
 }
 
+case_fzf_opts() {
+# The user's FZF_DEFAULT_OPTS in each of the three ways fenk offers entries:
+# the list file, a list on standard input and a directory browsed. Options
+# that would change which lines fzf offers or what its answer holds are
+# turned off, and the pick is still the entry typed for; the others (the
+# look, the search, the keys) stay the user's.
+O=$T/opts
+RED=$'\e[31mred\e[0m'
+mkdir -p "$O/alpha" "$O/beta" "$O/gamma" "$O/delta" "$O/$RED"
+for n in alpha beta gamma delta "$RED"; do printf '%s|/p/%s\n' "$n" "${n/"$RED"/red}"; done >"$T/opts.list"
+cp "$T/opts.list" "$H/.config/fenk/list"
+# typed NAME COUNT QUERY: fzf in session NAME offers all 5 entries, and
+# COUNT of them once QUERY is typed.
+typed() {
+  wait_until "$1" screen_shows "$1" '(^| )5/5( |$)' || return
+  tm send-keys -t "$1" -l "$3"
+  wait_until "$1" screen_shows "$1" "(^| )$2/5( |\$)"
+}
+# FZF_DEFAULT_OPTS; the query; the entries it leaves; keys; the entry picked
+# (either of two, where two are marked with --multi: Tab marks and moves
+# down, BTab up, and the first entry is at the bottom unless the layout is
+# reversed)
+i=0
+while IFS=';' read -r fzf_opts query count keys want; do
+  for mode in list stdin browse; do
+    name=opts$i-$mode
+    case $mode in
+      list) start "$name" "$T" -- ;;
+      stdin) start "$name" "$T" "cat $(printf %q "$T/opts.list")" -- ;;
+      browse) start "$name" "$T" -- "$O" ;;
+    esac
+    if typed "$name" "$count" "$query"; then
+      if [[ $fzf_opts == *--layout=reverse* ]]; then
+        # The prompt, with the query typed, is drawn on top.
+        check_eq "$name: the top line" "> $query" \
+          "$(tm capture-pane -p -t "$name" | head -1 | cut -c1-$((${#query} + 2)))"
+      fi
+      # shellcheck disable=SC2086
+      tm send-keys -t "$name" $keys
+    fi
+    wait_until "$name" test -e "$T/$name.rc" || continue
+    check_file "$name: exit status" $'0\n' "$T/$name.rc"
+    got=$(cat "$T/$name.out"; echo x) got=${got%x}
+    ok_want=''
+    for w in $want; do
+      if [ $mode = browse ]; then w=$O/${w/red/$RED}; else w=/p/$w; fi
+      [ "$got" != "$w" ] || ok_want=1
+    done
+    if [ -n "$ok_want" ]; then ok; else
+      fail "$name" "FZF_DEFAULT_OPTS=$fzf_opts: expected one of ($want), got $(printf %q "$got")"
+    fi
+  done
+  i=$((i + 1))
+done <<'ROWS'
+--multi;mma$ | lta$;2;BTab BTab Enter;gamma delta
+--print-query;beta$;1;Enter;beta
+--expect=ctrl-v;beta$;1;C-v Enter;beta
+--print0;beta$;1;Enter;beta
+--read0;beta$;1;Enter;beta
+--ansi;'red;1;Enter;red
+--header-lines=1;beta$;1;Enter;beta
+-m --header-lines 2 --print0 --ansi;'red;1;Tab Enter;red
+--multi=3 --print-query --expect=ctrl-v,ctrl-t --read0 --layout=reverse;mma$ | lta$;2;Tab Tab C-t Enter;gamma delta
+--height=40% --layout=reverse --tac --exact --cycle --color=bw --preview='echo {}' --bind=ctrl-x:accept;beta$;1;C-x;beta
+ROWS
+fzf_opts=''
+}
+
+# u8_names: the names that are not UTF-8, the queries that pick each, their
+# directories under $U and a list file of them.
+u8_names() {
+# Names that are not UTF-8: fzf answers U+FFFD for each such byte, so fenk
+# offers "\x" and the byte's two hex digits in its place, and each name is
+# picked as itself, byte for byte, browsed and from a list. A name that
+# spells such a form keeps its line, and the other gets a number.
+U=$T/u8
+names=($'\xe9' $'\xff\xfe' $'\xc3\x28' $'caf\xe9' $'caf\xe8' 'caf\xe9' plain)
+queries=('/\xe9$' '\xff\xfe$' '\xc3($' 'caf\xe9 (2)$' 'caf\xe8$' 'caf\xe9$' 'plain$')
+for n in "${names[@]}"; do
+  mkdir -p "$U/$n"
+  printf 'n/%s|/v/%s\n' "$n" "$n"
+done >"$H/.config/fenk/list"
+# pick7 NAME QUERY: fzf in session NAME offers the 7 names, QUERY leaves one,
+# Enter picks it.
+pick7() {
+  wait_until "$1" screen_shows "$1" '(^| )7/7( |$)' || return
+  tm send-keys -t "$1" -l "$2"
+  wait_until "$1" screen_shows "$1" '(^| )1/7( |$)' && tm send-keys -t "$1" Enter
+}
+}
+
+case_not_utf8() {
+u8_names
+for i in "${!names[@]}"; do
+  start "u8-$i-browse" "$T" -- "$U"
+  pick7 "u8-$i-browse" "${queries[i]}"
+  finished "u8-$i-browse" 0 "$U/${names[i]}"
+  start "u8-$i-list" "$T" --
+  pick7 "u8-$i-list" "${queries[i]}"
+  finished "u8-$i-list" 0 "/v/${names[i]}"
+done
+}
+
+case_not_utf8_dir() {
+u8_names
+# The same names entered through dir, in bash and in zsh with the hook: the
+# shell's working directory holds the very bytes of the name picked.
+mkdir -p "$T/bin"
+ln -s "$FENK" "$T/bin/fenk"
+# at_prompt SESSION: the line that holds the cursor is the prompt alone.
+at_prompt() {
+  local y
+  y=$(tm display -p -t "$1" '#{cursor_y}') || return
+  [ "$(tm capture-pane -p -t "$1" -S "$y" -E "$y")" = 'ready$' ]
+}
+# run_line NAME TEXT: at the prompt of the shell in session $sh, on a
+# cleared screen, types TEXT and Enter.
+run_line() {
+  wait_until "$1" at_prompt "$sh" || return
+  tm send-keys -R -t "$sh" && tm send-keys -t "$sh" -l "$2" && tm send-keys -t "$sh" Enter
+}
+for sh in bash zsh; do
+  case $sh in
+    bash) args=(--norc --noprofile -i) ;;
+    zsh) args=(-f -i) ;;
+  esac
+  exe=$(command -v "$sh") || missing "$sh"
+  tm new-session -d -s "$sh" -x 100 -y 20 -c "$T" env -i HOME="$H" PATH="$T/bin:/usr/bin:/bin" \
+    TERM=screen LANG=C.UTF-8 PS1='ready$ ' "$exe" "${args[@]}"
+  screen=$sh
+  run_line "$sh: the hook" 'eval "$(fenk hook sh)"'
+  for i in "${!names[@]}"; do
+    name="$sh: dir to name $i"
+    run_line "$name" "dir $(printf %q "$U")" && pick7 "$sh" "${queries[i]}" &&
+      run_line "$name" "pwd >$T/pwd.$sh.$i" && wait_until "$name" test -e "$T/pwd.$sh.$i" &&
+      wait_until "$name" at_prompt "$sh" &&
+      check_file "$name: working directory" "$U/${names[i]}"$'\n' "$T/pwd.$sh.$i"
+  done
+  screen=''
+  tm kill-session -t "$sh"
+done
+}
+
 run_case_functions
 finish
