@@ -236,7 +236,7 @@ for line [(slurp < $args[0] | str:split "\n" (one))] {
 }
 ELV
     run=("$shell_exe" "$T/repl.elv") ext=elv
-    setup='eval (fenk hook elvish | slurp)' piped_stays=()
+    setup='var dir~ = (eval (fenk hook elvish | slurp))' piped_stays=()
     rec_pre='use re; var s = 0; try { '
     rec_post=" } catch e { print (re:replace '\\x1b\\[(31;1|1;4)?m' '' (show \$e | slurp)) >&2; set s = (try { put \$e[reason][exit-status] } catch { put 1 }) }; pwd >$T/pwd; echo \$s >$T/st"
     predefine=("fn dir {|@a| echo old }") ;;
