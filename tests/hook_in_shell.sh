@@ -50,13 +50,16 @@ require_shell "$sh"
 #   by_text      yes where run takes the script's text, not its file
 #   prompt_line  a line that makes the script stand for the shell at its
 #                prompt, first in every script
+#   chdir_hook   a line that sets the shell's own handler of a change of
+#                directory to write "hooked: " and the new directory, and a
+#                line feed (none when empty)
 # bash expands aliases only where it is interactive: -O expand_aliases
 # stands in for that. Every path written into a script here is made of
 # characters that need no quoting in any of these shells.
 strict_args=() strict_line='' switch='Switching to %s... \n' stack='' idle=''
 idle_st=0 empty2=none empty2_st=0 shorts=aliases ext=sh
 piped=('dir <%s' 'cat %s | dir') piped_stays=('cat %s | dir')
-cdpath_line='' charset_refuses='' by_text='' prompt_line=''
+cdpath_line='' charset_refuses='' by_text='' prompt_line='' chdir_hook=''
 cd_fail_st='not 0'
 setup='eval "$(fenk hook sh)"'
 rec_pre='' rec_post="; s=\$?; pwd >$T/pwd; echo \$s >$T/st"
@@ -85,6 +88,7 @@ case $sh in
     # Interactive, as at the prompt: a fish script gets the dir program.
     run=("$shell_exe" --no-config -i) ext=fish
     setup='fenk hook fish | source'
+    chdir_hook='function _hooked --on-variable PWD; echo "hooked: $PWD"; end'
     rec_post="; set s \$status; pwd >$T/pwd; echo \$s >$T/st"
     switch='Switching to %s\n' idle='How are we doing @ UPTIME' idle_st=UP
     empty2=$'edrec\n[]\n' empty2_st=ED shorts=abbr piped_stays=()
@@ -122,6 +126,7 @@ case $sh in
     # Get-ChildItem).
     run=("$shell_exe" -NoLogo -NoProfile -NonInteractive -Command) ext=ps1 by_text=yes
     setup='. ([scriptblock]::Create((fenk hook pwsh) -join "`n"))'
+    chdir_hook='$ExecutionContext.SessionState.InvokeCommand.LocationChangedAction = { Write-Host "hooked: $($args[1].NewPath.Path)" }'
     strict_line='Set-StrictMode -Version Latest; $ErrorActionPreference = "Stop"; $PSNativeCommandUseErrorActionPreference = $true'
     rec_post="; \$s = \$LASTEXITCODE; (Get-Location).Path | Out-File -LiteralPath $T/pwd; \$s | Out-File -LiteralPath $T/st"
     switch='' shorts=d empty2=$'edrec\n' empty2_st=ED refuses='*\\*' cd_fail_st=any
@@ -157,6 +162,7 @@ $FenkReset = @'
 Set-StrictMode -Off
 $ErrorActionPreference = 'Continue'
 $PSNativeCommandUseErrorActionPreference = $false
+$ExecutionContext.SessionState.InvokeCommand.LocationChangedAction = $null
 Remove-Item Function:dir, Alias:d -Force -ErrorAction Ignore
 Set-Alias -Name dir -Value Get-ChildItem -Option AllScope -Scope Global -Force
 while ((Get-Location -Stack).Count) { Pop-Location }
@@ -204,6 +210,7 @@ PS1
     # set, a script does not (and gets the dir program).
     run=("$shell_exe") ext=tcsh strict_args=(-e) prompt_line="set prompt = '> '"
     setup='eval "`fenk hook tcsh`"'
+    chdir_hook="alias cwdcmd 'echo \"hooked: \$cwd\"'"
     cdpath_line="set cdpath = ($T/cdp)"
     rec_post="; set s = \$status; pwd >$T/pwd; echo \$s >$T/st"
     # tcsh runs a builtin that ends a pipeline in the shell itself: dir's
@@ -237,6 +244,7 @@ for line [(slurp < $args[0] | str:split "\n" (one))] {
 ELV
     run=("$shell_exe" "$T/repl.elv") ext=elv
     setup='var dir~ = (eval (fenk hook elvish | slurp))' piped_stays=()
+    chdir_hook="set after-chdir = [{|_| echo 'hooked: '\$pwd }]"
     rec_pre='use re; var s = 0; try { '
     rec_post=" } catch e { print (re:replace '\\x1b\\[(31;1|1;4)?m' '' (show \$e | slurp)) >&2; set s = (try { put \$e[reason][exit-status] } catch { put 1 }) }; pwd >$T/pwd; echo \$s >$T/st"
     predefine=("fn dir {|@a| echo old }") ;;
@@ -245,6 +253,7 @@ ELV
     # hook makes a bare dir typed at the prompt do.
     run=("$shell_exe" --no-rc) ext=xsh
     setup='execx($(fenk hook xonsh))'
+    chdir_hook="events.on_chdir(lambda olddir, newdir, **kw: print('hooked: ' + newdir))"
     strict_line='$RAISE_SUBPROC_ERROR = True'
     rec_pre='_r = ![' rec_post="]; pwd >$T/pwd; echo @(_r.returncode) >$T/st"
     # A pipe into dir: xonsh 0.13 hangs on one into a function that must run
@@ -463,6 +472,19 @@ cases() {
     result "evaluate over '$p'" "$msg" "$W/a b" 0
     check_file "$mode, evaluate over '$p': silent" "" "$T/err"
   done
+
+  # The shell's own handler of a change of directory runs once, as after
+  # cd, naming the new directory, after the message.
+  if [ -n "$chdir_hook" ]; then
+    answer blank
+    in_shell -- "$chdir_hook" "$(rec dir)"
+    switched "$W/a b"
+    check_eq "$mode, the shell's chdir handler: working directory" "$W/a b" "$(cat "$T/pwd" 2>/dev/null)"
+    check_eq "$mode, the shell's chdir handler: once" 1 "$(grep -cxF "hooked: $W/a b" "$T/out")"
+    local first_line=${msg%%$'\n'*}
+    [ -n "$first_line" ] || first_line="hooked: $W/a b"
+    check_eq "$mode, the shell's chdir handler: the message first" "$first_line" "$(head -n1 "$T/out")"
+  fi
 
   # A pick from the list: the shell changes to it, whatever its characters.
   local e name v

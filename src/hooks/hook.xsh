@@ -23,7 +23,7 @@ def _fenk_lines(text):
     return text[:len(text) - len(end)].translate(_fenk_signs) + end
 
 
-def _fenk_dir(args, stdin=None):
+def _fenk_dir(args, stdin=None, stdout=None):
     # fenk runs as a plain child of this shell, in its process group: fzf then
     # has the terminal, which !(...) would take from it. xonsh's variables
     # reach a child only when passed on. The output is taken as bytes, so
@@ -76,6 +76,12 @@ def _fenk_dir(args, stdin=None):
     if _fenk_os.path.isdir(target) and not _fenk_os.access(target, _fenk_os.X_OK):
         # xonsh's pushd would stay where it is, saying nothing.
         return said, f'dir: cannot enter {shown}: Permission denied\n', 1
+    # The message goes out before pushd, as in the other shells: the
+    # shell's own on_chdir handlers write as pushd changes the directory.
+    if stdout is not None:
+        stdout.write(said)
+        stdout.flush()
+        said = ''
     stack, err, status = aliases['pushd']([target])
     return said + (_fenk_lines(stack) or ''), _fenk_lines(err), status
 
