@@ -1,6 +1,8 @@
 # fenk's hook for xonsh: defines dir and its short forms d, d. and d..
 # fenk prints a file to edit with status 2, nothing when nothing was chosen,
 # and otherwise the directory to change to.
+import contextlib as _fenk_contextlib
+import io as _fenk_io
 import os as _fenk_os
 import subprocess as _fenk_subprocess
 import sys as _fenk_sys
@@ -23,7 +25,7 @@ def _fenk_lines(text):
     return text[:len(text) - len(end)].translate(_fenk_signs) + end
 
 
-def _fenk_dir(args, stdin=None, stdout=None):
+def _fenk_dir(args, stdin=None):
     # fenk runs as a plain child of this shell, in its process group: fzf then
     # has the terminal, which !(...) would take from it. xonsh's variables
     # reach a child only when passed on. The output is taken as bytes, so
@@ -76,14 +78,14 @@ def _fenk_dir(args, stdin=None, stdout=None):
     if _fenk_os.path.isdir(target) and not _fenk_os.access(target, _fenk_os.X_OK):
         # xonsh's pushd would stay where it is, saying nothing.
         return said, f'dir: cannot enter {shown}: Permission denied\n', 1
-    # The message goes out before pushd, as in the other shells: the
-    # shell's own on_chdir handlers write as pushd changes the directory.
-    if stdout is not None:
-        stdout.write(said)
-        stdout.flush()
-        said = ''
-    stack, err, status = aliases['pushd']([target])
-    return said + (_fenk_lines(stack) or ''), _fenk_lines(err), status
+    # The message comes first, as in the other shells: what the shell's own
+    # on_chdir handlers write as pushd changes the directory is kept and
+    # follows it. (Writing the message at once, before pushd, races with
+    # xonsh's copy of a command's output at its prompt, which then fails.)
+    hooked = _fenk_io.StringIO()
+    with _fenk_contextlib.redirect_stdout(hooked):
+        stack, err, status = aliases['pushd']([target])
+    return said + hooked.getvalue() + (_fenk_lines(stack) or ''), _fenk_lines(err), status
 
 
 # _fenk_let_go(stdin): a redirected file, "dir < list", reaches dir as a
