@@ -47,13 +47,19 @@ require_shell "$sh"
 #                valid UTF-8: dir refuses it
 #   cd_fail_st   the status when the change of directory fails: "not 0", or
 #                "any" where a function's failure has no status to read
+#   by_text      yes where run takes the script's text, not its file
+#   prompt_line  a line that makes the script stand for the shell at its
+#                prompt, first in every script
+#   chdir_hook   a line that sets the shell's own handler of a change of
+#                directory to write "hooked: " and the new directory, and a
+#                line feed (none when empty)
 # bash expands aliases only where it is interactive: -O expand_aliases
 # stands in for that. Every path written into a script here is made of
 # characters that need no quoting in any of these shells.
 strict_args=() strict_line='' switch='Switching to %s... \n' stack='' idle=''
 idle_st=0 empty2=none empty2_st=0 shorts=aliases ext=sh
 piped=('dir <%s' 'cat %s | dir') piped_stays=('cat %s | dir')
-cdpath_line='' charset_refuses=''
+cdpath_line='' charset_refuses='' by_text='' prompt_line='' chdir_hook=''
 cd_fail_st='not 0'
 setup='eval "$(fenk hook sh)"'
 rec_pre='' rec_post="; s=\$?; pwd >$T/pwd; echo \$s >$T/st"
@@ -79,8 +85,10 @@ case $sh in
     run=("$shell_exe")
     strict_line='set -eu' shorts=none predefine=("dir() { echo old; }") ;;
   fish)
-    run=("$shell_exe" --no-config) ext=fish
+    # Interactive, as at the prompt: a fish script gets the dir program.
+    run=("$shell_exe" --no-config -i) ext=fish
     setup='fenk hook fish | source'
+    chdir_hook='function _hooked --on-variable PWD; echo "hooked: $PWD"; end'
     rec_post="; set s \$status; pwd >$T/pwd; echo \$s >$T/st"
     switch='Switching to %s\n' idle='How are we doing @ UPTIME' idle_st=UP
     empty2=$'edrec\n[]\n' empty2_st=ED shorts=abbr piped_stays=()
@@ -113,8 +121,12 @@ case $sh in
     # $? after a function is true unless it threw, whatever went wrong in
     # it: the status is $LASTEXITCODE, the last program's that dir ran (fenk
     # or the editor), and an error that dir writes is seen on standard error.
-    run=("$shell_exe" -NoLogo -NoProfile -NonInteractive -File) ext=ps1
+    # dir is the hook's only where typed at the prompt: a case's lines run
+    # as the text of -Command, as typed (a script run by -File gets
+    # Get-ChildItem).
+    run=("$shell_exe" -NoLogo -NoProfile -NonInteractive -Command) ext=ps1 by_text=yes
     setup='. ([scriptblock]::Create((fenk hook pwsh) -join "`n"))'
+    chdir_hook='$ExecutionContext.SessionState.InvokeCommand.LocationChangedAction = { Write-Host "hooked: $($args[1].NewPath.Path)" }'
     strict_line='Set-StrictMode -Version Latest; $ErrorActionPreference = "Stop"; $PSNativeCommandUseErrorActionPreference = $true'
     rec_post="; \$s = \$LASTEXITCODE; (Get-Location).Path | Out-File -LiteralPath $T/pwd; \$s | Out-File -LiteralPath $T/st"
     switch='' shorts=d empty2=$'edrec\n' empty2_st=ED refuses='*\\*' cd_fail_st=any
@@ -126,25 +138,57 @@ case $sh in
     # reads it.
     more_entries=("quotes-only|$T/w/q'u\"o" "cr|$T/w/c"$'\r'"r")
     # pwsh takes long to start: unless PWSH_FRESH is set, one pwsh runs
-    # every case, each as -File runs a script, after undoing what the case
-    # before changed (serve.ps1, through pwsh_run below).
+    # every case, each in a runspace of its own that it keeps, after undoing
+    # what the case before changed there (serve.ps1, through pwsh_run
+    # below).
     cat >"$T/serve.ps1" <<'PS1'
 # serve.ps1 REQUESTS REPLIES DIR: runs each script named by a line of the
 # pipe REQUESTS, with the environment in that name followed by ".env"
 # (NUL-separated NAME=VALUE), in DIR, and answers each with a line on the
 # pipe REPLIES. (A variable set empty is unset: .NET holds no empty one. The
-# hook takes an empty EDITOR as an unset one anyway.)
+# hook takes an empty EDITOR as an unset one anyway.) The script's text runs
+# in a second runspace, on this console, as the console runs a line typed
+# at its prompt: what it runs is the prompt's, not a script's, and its
+# output and errors are written as there.
 param($FenkRequests, $FenkReplies, $FenkDir)
 $FenkIn = [IO.StreamReader]::new($FenkRequests)
 $FenkOut = [IO.StreamWriter]::new($FenkReplies)
 $FenkOut.AutoFlush = $true
 $FenkEnv = [Environment]::GetEnvironmentVariables()
+$FenkSpace = [runspacefactory]::CreateRunspace($Host)
+$FenkSpace.Open()
+# (run in the runspace) FenkReset: undoes what a case changed.
+$FenkReset = @'
+Set-StrictMode -Off
+$ErrorActionPreference = 'Continue'
+$PSNativeCommandUseErrorActionPreference = $false
+$ExecutionContext.SessionState.InvokeCommand.LocationChangedAction = $null
+Remove-Item Function:dir, Alias:d -Force -ErrorAction Ignore
+Set-Alias -Name dir -Value Get-ChildItem -Option AllScope -Scope Global -Force
+while ((Get-Location -Stack).Count) { Pop-Location }
+Set-Location -LiteralPath $args[0]
+Remove-Variable LASTEXITCODE -Scope Global -ErrorAction Ignore
+$Error.Clear()
+'@
+# FenkRun TEXT [ARG]: runs TEXT in the runspace, its output and errors
+# written to the console.
+function FenkRun($Text, $Arg) {
+    $p = [powershell]::Create()
+    $p.Runspace = $FenkSpace
+    $null = $p.AddScript($Text).AddArgument($Arg).AddCommand('Out-Default')
+    $p.Commands.Commands[0].MergeMyResults('Error', 'Output')
+    try {
+        $p.Invoke()
+    } catch {
+        $e = $_.Exception
+        while ($e -is [Management.Automation.MethodInvocationException] -and $e.InnerException) { $e = $e.InnerException }
+        $r = if ($e -is [Management.Automation.IContainsErrorRecord]) { $e.ErrorRecord } else { $_ }
+        Write-Error -ErrorRecord $r -ErrorAction Continue
+    } finally {
+        $p.Dispose()
+    }
+}
 while ($null -ne ($FenkScript = $FenkIn.ReadLine())) {
-    Set-StrictMode -Off
-    $ErrorActionPreference = 'Continue'
-    $PSNativeCommandUseErrorActionPreference = $false
-    Remove-Item Function:dir, Alias:d -Force -ErrorAction Ignore
-    Set-Alias -Name dir -Value Get-ChildItem -Option AllScope -Scope Global -Force
     foreach ($k in @([Environment]::GetEnvironmentVariables().Keys) + $FenkEnv.Keys) {
         [Environment]::SetEnvironmentVariable($k, $FenkEnv[$k])
     }
@@ -153,15 +197,8 @@ while ($null -ne ($FenkScript = $FenkIn.ReadLine())) {
         $k, $x = $v.Split('=', 2)
         [Environment]::SetEnvironmentVariable($k, $x)
     }
-    while ((Get-Location -Stack).Count) { Pop-Location }
-    Set-Location -LiteralPath $FenkDir
-    Remove-Variable LASTEXITCODE -Scope Global -ErrorAction Ignore
-    $Error.Clear()
-    try {
-        . $FenkScript
-    } catch {
-        Write-Error -ErrorRecord $_ -ErrorAction Continue
-    }
+    FenkRun $FenkReset $FenkDir
+    FenkRun ([IO.File]::ReadAllText($FenkScript))
     $FenkOut.WriteLine('done')
 }
 PS1
@@ -169,8 +206,11 @@ PS1
   tcsh)
     # Without -f, as a user's tcsh: Debian's system start-up file sets a
     # variable named dir.
-    run=("$shell_exe") ext=tcsh strict_args=(-e)
+    # The hook's aliases are the prompt's: a tcsh at its prompt has prompt
+    # set, a script does not (and gets the dir program).
+    run=("$shell_exe") ext=tcsh strict_args=(-e) prompt_line="set prompt = '> '"
     setup='eval "`fenk hook tcsh`"'
+    chdir_hook="alias cwdcmd 'echo \"hooked: \$cwd\"'"
     cdpath_line="set cdpath = ($T/cdp)"
     rec_post="; set s = \$status; pwd >$T/pwd; echo \$s >$T/st"
     # tcsh runs a builtin that ends a pipeline in the shell itself: dir's
@@ -203,7 +243,8 @@ for line [(slurp < $args[0] | str:split "\n" (one))] {
 }
 ELV
     run=("$shell_exe" "$T/repl.elv") ext=elv
-    setup='eval (fenk hook elvish | slurp)' piped_stays=()
+    setup='var dir~ = (eval (fenk hook elvish | slurp))' piped_stays=()
+    chdir_hook="set after-chdir = [{|_| echo 'hooked: '\$pwd }]"
     rec_pre='use re; var s = 0; try { '
     rec_post=" } catch e { print (re:replace '\\x1b\\[(31;1|1;4)?m' '' (show \$e | slurp)) >&2; set s = (try { put \$e[reason][exit-status] } catch { put 1 }) }; pwd >$T/pwd; echo \$s >$T/st"
     predefine=("fn dir {|@a| echo old }") ;;
@@ -212,6 +253,7 @@ ELV
     # hook makes a bare dir typed at the prompt do.
     run=("$shell_exe" --no-rc) ext=xsh
     setup='execx($(fenk hook xonsh))'
+    chdir_hook="events.on_chdir(lambda olddir, newdir, **kw: print('hooked: ' + newdir))"
     strict_line='$RAISE_SUBPROC_ERROR = True'
     rec_pre='_r = ![' rec_post="]; pwd >$T/pwd; echo @(_r.returncode) >$T/st"
     # A pipe into dir: xonsh 0.13 hangs on one into a function that must run
@@ -343,6 +385,7 @@ in_shell() {
     shift
   done
   shift
+  [ -n "$prompt_line" ] && lines+=("$prompt_line")
   if [ "$mode" = strict ]; then
     args=("${strict_args[@]}")
     [ -n "$strict_line" ] && lines+=("$strict_line")
@@ -356,7 +399,9 @@ in_shell() {
   if [ "$sh" = pwsh ] && [ -z "${PWSH_FRESH:-}" ]; then
     pwsh_run "${envs[@]}"
   else
-    (cd "$W" && env -i "${envs[@]}" "${run[@]}" "${args[@]}" "$T/script.$ext" \
+    local script=$T/script.$ext
+    [ -n "$by_text" ] && script=$(cat "$script")
+    (cd "$W" && env -i "${envs[@]}" "${run[@]}" "${args[@]}" "$script" \
       </dev/null >"$T/out" 2>"$T/err")
   fi
 }
@@ -373,7 +418,7 @@ pwsh_run() {
     # the requests when this script ends.)
     (exec {ps_req}>&- {ps_ack}>&- && cd "$W" &&
       exec env -i HOME="$T/home" PATH="$T/bin:/usr/bin:/bin" LANG=C.UTF-8 TERM=dumb \
-        "${run[@]}" "$T/serve.ps1" "$T/ps.req" "$T/ps.ack" "$W" \
+        "${run[@]/#-Command/-File}" "$T/serve.ps1" "$T/ps.req" "$T/ps.ack" "$W" \
         </dev/null >"$T/ps.out" 2>"$T/ps.err") &
     ps_pid=$!
   fi
@@ -447,6 +492,21 @@ case_evaluate() {
     result "evaluate over '$p'" "$msg" "$W/a b" 0
     check_file "$mode, evaluate over '$p': silent" "" "$T/err"
   done
+}
+
+case_chdir_hook() {
+  # The shell's own handler of a change of directory runs once, as after
+  # cd, naming the new directory, after the message.
+  if [ -n "$chdir_hook" ]; then
+    answer blank
+    in_shell -- "$chdir_hook" "$(rec dir)"
+    switched "$W/a b"
+    check_eq "$mode, the shell's chdir handler: working directory" "$W/a b" "$(cat "$T/pwd" 2>/dev/null)"
+    check_eq "$mode, the shell's chdir handler: once" 1 "$(grep -cxF "hooked: $W/a b" "$T/out")"
+    local first_line=${msg%%$'\n'*}
+    [ -n "$first_line" ] || first_line="hooked: $W/a b"
+    check_eq "$mode, the shell's chdir handler: the message first" "$first_line" "$(head -n1 "$T/out")"
+  fi
 }
 
 case_pick() {
@@ -800,7 +860,7 @@ case_pwsh() {
     first="$(rec "dir 'a b*'"); Copy-Item -LiteralPath $T/pwd $T/pwd1"
     piped=$(rec "Get-Content -LiteralPath $T/piped | dir")
     for seq in "a later call|F|P" "evaluated twice before a call|S|F|P" \
-      "evaluated again after a call|F|S|P" "evaluated in a function's scope|{|S|F|P|}"; do
+      "evaluated again after a call|F|S|P"; do
       IFS='|' read -ra parts <<<"$seq"
       lines=()
       for p in "${parts[@]:1}"; do
@@ -819,6 +879,18 @@ case_pwsh() {
       result "${parts[0]}, then a piped list" "" "$W/sf/x" 0
       check_file "$mode, ${parts[0]}, then a piped list: fzf got its name" piped "$T/fz/input"
     done
+
+    # Evaluated in a script block's scope, the hook's dir is a script
+    # block's there: Get-ChildItem, which lists what "a b*"
+    # matches, and leaves the working directory.
+    rm -f "$T/pwd1"
+    answer "$W/a b*/in"
+    in_shell -- '& {' "$setup" "$first" '}'
+    check_eq "$mode, evaluated in a script block's scope: dir stays" "$W" "$(cat "$T/pwd1" 2>/dev/null)"
+    if [ -e "$T/fz/input" ]; then fail "$mode, evaluated in a script block's scope" "a finder ran"; else ok; fi
+    if grep -q ' a bx$' "$T/out"; then ok; else
+      fail "$mode, evaluated in a script block's scope" "no listing: $(cat "$T/out" "$T/err")"
+    fi
 
     # An error of dir's own on its first call shows no line of the hook,
     # as on any call.

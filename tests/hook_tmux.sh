@@ -140,7 +140,7 @@ case $sh in
     printf '%s\n' "set edit:prompt = { put 'ready$ ' }" 'set edit:rprompt = { }' \
       >"$T/elvish.rc"
     start=("${base_env[@]}" "$exe" -rc "$T/elvish.rc")
-    setup='eval (fenk hook elvish | slurp)'
+    setup='var dir~ = (eval (fenk hook elvish | slurp))'
     export="set E:%s = '%s'" stdin=('dir <%s' 'cat %s | dir') ;;
   xonsh)
     # A bare dir at the prompt runs the command, not Python's dir. xonsh's

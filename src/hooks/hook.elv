@@ -93,8 +93,12 @@ fn dir {|@args|
 }
 
 # eval runs this text in a namespace of its own that is thrown away: the
-# functions are added to the interactive one.
+# functions are added to the interactive one, and dir is put out, for the
+# setup line to name dir in the code around it: elvish binds a command's
+# name as it compiles, so rc.elv's own functions, compiled before this text
+# runs, find dir only where the setup line names it.
 edit:add-var dir~ $dir~
 edit:add-var d~ $dir~
 edit:add-var d.~ {|@args| dir . $@args }
 edit:add-var d..~ {|@args| dir .. $@args }
+put $dir~

@@ -1,6 +1,11 @@
 # fenk's hook for fish: defines dir and the abbreviations d, d. and d..
 # fenk prints a file to edit with status 2, nothing when nothing was chosen,
 # and otherwise the directory to change to.
+
+# fish reads config.fish for scripts too: dir is defined for the shell at
+# its prompt alone, so that a script gets the dir program.
+status is-interactive; or return
+
 function dir
     # Read whole, so that a line feed inside a path does not split it, and
     # in a pipe, where fenk gets dir's standard input (a command substitution

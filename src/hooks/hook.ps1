@@ -16,11 +16,26 @@
 # or constant stays, and PowerShell says why.
 ${alias:dir} = $null
 
-# dir's first call parses its body and puts it in place of its own: PowerShell
-# changes a function where it finds it, in whatever scope defined it. Then
-# it runs the new dir by name, with the same arguments and input.
+# dir is the user's at the prompt alone. PowerShell reads the profile for
+# scripts too, and runs a script started at the prompt in the session: a
+# script, a function or a script block gets Get-ChildItem for dir, with its
+# arguments and input, as it would without the hook.
+#
+# dir's first call at the prompt parses its body and puts it in place of its
+# own: PowerShell changes a function where it finds it, in whatever scope
+# defined it. Then it runs the new dir by name, with the same arguments and
+# input, telling it that the call is the prompt's.
 function dir {
+    if ($MyInvocation.CommandOrigin -ne 'Runspace') {
+        if ($MyInvocation.ExpectingInput) { $input | Get-ChildItem @args } else { Get-ChildItem @args }
+        return
+    }
     ${function:dir} = [scriptblock]::Create(@'
+    if ($MyInvocation.CommandOrigin -ne 'Runspace' -and
+        -not $ExecutionContext.SessionState.PSVariable.GetValue('_fenk_prompt')) {
+        if ($MyInvocation.ExpectingInput) { $input | Get-ChildItem @args } else { Get-ChildItem @args }
+        return
+    }
     # Every argument reaches the editor as it is, whatever the user prefers.
     $PSNativeCommandArgumentPassing = 'Standard'
 
@@ -180,6 +195,7 @@ function dir {
 '@)
     # Called from a line of its own, dir's errors show as at the prompt, not
     # with this line.
+    $_fenk_prompt = $true
     if ($MyInvocation.ExpectingInput) {
         $input | & ([scriptblock]::Create('$input | dir @args')) @args
     } else {

@@ -14,8 +14,10 @@
 : fenk, or, where no fenk is found, says so and ends with status 0, as tcsh -e needs. ;
 : The stack goes with the modifier :q: without it, tcsh fails on an entry that holds ;
 : a line feed inside double quotes, as on an unmatched quote, and every later dir with it. ;
+: tcsh reads ~/.tcshrc for scripts too: the aliases are made for the shell at its ;
+: prompt alone, which has prompt set, so that a script gets the dir program. ;
 set _fenk_x = 'if ( \! -X fenk ) exec /bin/sh -c "echo fenk: Command not found. >&2"; setenv _FENK_TCSH "$dirstack:q"' ;
-alias dir 'set _fenk_r = "`eval "\$"_fenk_x:q; exec fenk \!*`" ; if ($?_fenk_r) eval $_fenk_r:q' ;
-alias d dir ;
-alias d. 'dir .' ;
-alias d.. 'dir ..' ;
+if ($?prompt) alias dir 'set _fenk_r = "`eval "\$"_fenk_x:q; exec fenk \!*`" ; if ($?_fenk_r) eval $_fenk_r:q' ;
+if ($?prompt) alias d dir ;
+if ($?prompt) alias d. 'dir .' ;
+if ($?prompt) alias d.. 'dir ..' ;

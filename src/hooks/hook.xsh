@@ -1,6 +1,8 @@
 # fenk's hook for xonsh: defines dir and its short forms d, d. and d..
 # fenk prints a file to edit with status 2, nothing when nothing was chosen,
 # and otherwise the directory to change to.
+import contextlib as _fenk_contextlib
+import io as _fenk_io
 import os as _fenk_os
 import subprocess as _fenk_subprocess
 import sys as _fenk_sys
@@ -76,8 +78,14 @@ def _fenk_dir(args, stdin=None):
     if _fenk_os.path.isdir(target) and not _fenk_os.access(target, _fenk_os.X_OK):
         # xonsh's pushd would stay where it is, saying nothing.
         return said, f'dir: cannot enter {shown}: Permission denied\n', 1
-    stack, err, status = aliases['pushd']([target])
-    return said + (_fenk_lines(stack) or ''), _fenk_lines(err), status
+    # The message comes first, as in the other shells: what the shell's own
+    # on_chdir handlers write as pushd changes the directory is kept and
+    # follows it. (Writing the message at once, before pushd, races with
+    # xonsh's copy of a command's output at its prompt, which then fails.)
+    hooked = _fenk_io.StringIO()
+    with _fenk_contextlib.redirect_stdout(hooked):
+        stack, err, status = aliases['pushd']([target])
+    return said + hooked.getvalue() + (_fenk_lines(stack) or ''), _fenk_lines(err), status
 
 
 # _fenk_let_go(stdin): a redirected file, "dir < list", reaches dir as a

@@ -1,0 +1,174 @@
+#!/usr/bin/env bash
+# Usage: hook_scripts.sh SHELL
+# For a shell whose start-up file holds the README's setup line: a script,
+# run in each way that shell runs one, gets the shell's own dir (what it
+# writes is what it writes without the setup line, and it stays where it
+# was); then the real shell, interactive in tmux with the real fzf, reads
+# that start-up file: a function of the user's defined there after the
+# setup line gets what the README says, the scripts run from the prompt
+# (where the shell runs them in itself) get the shell's own dir, and dir
+# typed at the prompt then jumps. The list has one entry, which fzf's -1
+# picks without asking: a dir that jumps where it should not does so
+# unseen, as a user's script would.
+sh=${1:?usage: hook_scripts.sh SHELL}
+. "$(dirname "$0")/lib.sh"
+require tmux fzf
+require_shell "$sh"
+exe=$shell_exe
+use_tmux
+
+W=$T/w
+mkdir -p "$T/bin" "$T/home/.config/fenk" "$W/alpha" "$W/beta" "$W/gamma/in"
+ln -s "$FENK" "$T/bin/fenk"
+: >"$W/alpha/only-file"
+printf 'beta|%s\n' "$W/beta" >"$T/home/.config/fenk/list"
+PROMPT='ready$'
+base_env=(env -i HOME="$T/home" PATH="$T/bin:/usr/bin:/bin" TERM=screen LANG=C.UTF-8)
+
+# One row per shell. What a row sets:
+#   rc        the start-up file, under the home
+#   rc_lines  its lines: the setup line, then a function (or alias) of the
+#             user's, proj, that runs "dir $W/gamma", and the prompt
+#             "ready$ " (set last, so that the hook cannot rely on it)
+#   start     the command that starts the shell interactively
+#   ext       a script's extension
+#   script    the script's lines: it goes to $W/alpha, uses dir as the
+#             shell's own command there, and writes the working directory
+#   runs      "LABEL|COMMAND" for each way a script is run, COMMAND a bash
+#             line with %s for the script's path (in %s.outer, a script
+#             that runs it, where one is needed)
+#   outer     printf format of the line of such an outer script
+#   pwdrec    printf format of a line typed at the prompt that writes the
+#             working directory into the file %s
+#   proj_jumps  yes where proj, run at the prompt, jumps as dir there does
+#   at_prompt printf formats of lines typed at the prompt that run the
+#             script %s in the shell itself: it still gets the shell's dir
+outer='' at_prompt_runs=()
+case $sh in
+  pwsh)
+    rc=.config/powershell/Microsoft.PowerShell_profile.ps1
+    rc_lines=('. ([scriptblock]::Create((fenk hook pwsh) -join "`n"))'
+      "function proj { dir $W/gamma }"
+      'function prompt { "ready$ " }' 'Set-PSReadLineOption -PredictionSource None')
+    start=("$exe" -NoLogo)
+    ext=ps1
+    script=("Set-Location $W/alpha" '$files = dir -File' '"files here: $(@($files).Count)"'
+      'dir -Name' "'$W/alpha' | dir -Name" 'dir -Path . -Filter only* | ForEach-Object Name'
+      "\$PWD.Path | Out-File -LiteralPath $T/script.pwd")
+    runs=("-File|$exe -NoLogo -NonInteractive -File %s" "& by a script|$exe -NoLogo -NonInteractive -File %s.outer"
+      "dot-sourced by a script|$exe -NoLogo -NonInteractive -File %s.outer2")
+    outer='& %s' outer2='. %s'
+    pwdrec="\$PWD.Path | Out-File -LiteralPath %s"
+    proj_jumps=no at_prompt_runs=('& %s' '. %s') ;;
+  fish)
+    rc=.config/fish/config.fish
+    rc_lines=('fenk hook fish | source' "function proj; dir $W/gamma; end"
+      'function fish_prompt; printf "ready\$ "; end' 'function fish_title; end')
+    start=("$exe")
+    ext=fish
+    script=("cd $W/alpha" 'dir' "dir $W/alpha" "pwd >$T/script.pwd")
+    runs=("fish FILE|$exe %s" "fish -c|$exe -c 'source %s'")
+    pwdrec='pwd >%s' proj_jumps=yes ;;
+  tcsh)
+    rc=.tcshrc
+    rc_lines=('eval "`fenk hook tcsh`"' "alias proj 'dir $W/gamma'" "set prompt = 'ready$ '")
+    start=("$exe")
+    ext=tcsh
+    script=("cd $W/alpha" 'dir' "dir $W/alpha" "pwd >$T/script.pwd")
+    runs=("tcsh FILE|$exe %s" "tcsh -c|$exe -c 'source %s'")
+    pwdrec='pwd >%s' proj_jumps=yes ;;
+  elvish)
+    # A script reads no rc.elv: it is here for the function there.
+    rc=.config/elvish/rc.elv
+    rc_lines=('var dir~ = (eval (fenk hook elvish | slurp))' "fn proj { dir $W/gamma }"
+      "set edit:prompt = { put 'ready$ ' }" 'set edit:rprompt = { }')
+    start=("$exe")
+    ext=elv
+    script=("cd $W/alpha" 'dir' "dir $W/alpha" "pwd >$T/script.pwd")
+    runs=("elvish FILE|$exe %s")
+    pwdrec='pwd >%s' proj_jumps=yes ;;
+  *) echo "no row for shell $sh" >&2; exit 2 ;;
+esac
+mkdir -p "$T/home/$(dirname "$rc")"
+printf '%s\n' "${script[@]}" >"$T/s.$ext"
+# shellcheck disable=SC2059
+[ -z "$outer" ] || printf "$outer\n" "$T/s.$ext" >"$T/s.$ext.outer"
+# shellcheck disable=SC2059
+[ -z "${outer2:-}" ] || printf "$outer2\n" "$T/s.$ext" >"$T/s.$ext.outer2"
+
+# run_script COMMAND: runs the script by COMMAND from $W, its output into
+# $T/out (errors too), its last directory into $T/script.pwd.
+run_script() {
+  rm -f "$T/script.pwd"
+  # shellcheck disable=SC2059
+  (cd "$W" && "${base_env[@]}" bash -c "$(printf "$1" "$T/s.$ext")" </dev/null >"$T/out" 2>&1)
+}
+
+# Scripts: the same output as without the setup line, in $W/alpha still.
+for r in "${runs[@]}"; do
+  label=${r%%|*} cmd=${r#*|}
+  : >"$T/home/$rc"
+  run_script "$cmd"
+  want=$(cat "$T/out"; echo x)
+  if grep -q only-file "$T/out"; then ok; else fail "$sh, $label: without the hook" "no listing: $(cat "$T/out")"; fi
+  printf '%s\n' "${rc_lines[@]}" >"$T/home/$rc"
+  run_script "$cmd"
+  check_file "$sh, $label: the shell's own dir" "${want%x}" "$T/out"
+  check_file "$sh, $label: stays" "$W/alpha"$'\n' "$T/script.pwd"
+done
+
+# Interactive, in tmux: the shell reads the start-up file.
+screen=sh
+at_prompt() {
+  local y
+  y=$(tm display -p -t sh '#{cursor_y}') || return
+  [ "$(tm capture-pane -p -t sh -S "$y" -E "$y")" = "$PROMPT" ]
+}
+# type_line NAME TEXT: at the prompt, clears tmux's screen, types TEXT and
+# Enter, and waits for the prompt to come back.
+type_line() {
+  wait_until "$1" at_prompt || return
+  tm send-keys -R -t sh && tm send-keys -t sh -l "$2" && tm send-keys -t sh Enter &&
+    wait_until "$1" at_prompt
+}
+# in_dir NAME DIR: the shell's working directory is DIR.
+in_dir() {
+  rm -f "$T/pwd"
+  # shellcheck disable=SC2059
+  type_line "$1" "$(printf "$pwdrec" "$T/pwd")" && wait_until "$1" test -s "$T/pwd" &&
+    check_file "$1: working directory" "$2"$'\n' "$T/pwd"
+}
+printf '%s\n' "${rc_lines[@]}" >"$T/home/$rc"
+tm new-session -d -s sh -x 150 -y 40 -c "$W" "${base_env[@]}" "${start[@]}"
+
+# The user's function: it jumps where dir at the prompt would (fzf offers
+# gamma's one subdirectory), or, in PowerShell, lists gamma as
+# Get-ChildItem does.
+type_line "$sh: proj" proj
+if [ "$proj_jumps" = yes ]; then
+  in_dir "$sh: proj" "$W/gamma/in"
+  type_line "$sh: proj: back" "cd $W"
+else
+  if screen_shows sh ' in$'; then ok; else fail "$sh: proj" "no listing: $(tm capture-pane -p -t sh)"; fi
+  in_dir "$sh: proj" "$W"
+fi
+
+# Scripts run in the shell itself, from the prompt: the shell's own dir.
+for f in "${at_prompt_runs[@]}"; do
+  # shellcheck disable=SC2059
+  line=$(printf "$f" "$T/s.$ext")
+  rm -f "$T/script.pwd"
+  type_line "$sh: $line" "$line" && wait_until "$sh: $line" test -s "$T/script.pwd"
+  check_file "$sh: $line: stays" "$W/alpha"$'\n' "$T/script.pwd"
+  if screen_shows sh '^files here: 1$'; then ok; else
+    fail "$sh: $line" "not the shell's dir: $(tm capture-pane -p -t sh)"
+  fi
+  type_line "$sh: $line: back" "cd $W"
+done
+
+# dir at the prompt is the hook's: it jumps to the list's one entry.
+type_line "$sh: dir" dir
+in_dir "$sh: dir" "$W/beta"
+
+tm kill-session -t sh
+finish
