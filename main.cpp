@@ -71,8 +71,8 @@ std::string readInput() {
 }
 
 // Takes the one way through the program that the first argument names, and
-// gives the exit status.
-int run(int argc, char** argv) {
+// gives the exit status; `by_hook` when a hook's dir runs it.
+int run(int argc, char** argv, bool by_hook) {
   if (argc < 2) {
     handleNoArgs();
     return 0;
@@ -83,7 +83,13 @@ int run(int argc, char** argv) {
     return 0;
   }
   if (arg0 == "hook") {
-    PrintShellHook(argc > 2 ? argv[2] : "sh");
+    // "dir hook" would take the script for the directory to enter.
+    const std::string_view shell = argc > 2 ? argv[2] : "sh";
+    if (by_hook) {
+      TellHowToHook(shell);
+    } else {
+      PrintShellHook(shell);
+    }
     return 0;
   }
   if (arg0 == "cfg") {
@@ -110,6 +116,10 @@ int main(int argc, char** argv) {
   // remove. Not passed on to the finder.
   bool mark = getenv("_FENK_MARK") != nullptr;
   if (mark) unsetenv("_FENK_MARK");
+  // Every hook's dir runs fenk with _FENK_HOOK set (or _FENK_MARK, or
+  // _FENK_TCSH), for fenk alone. Not passed on to the finder.
+  const bool by_hook = mark || getenv("_FENK_HOOK") != nullptr || getenv("_FENK_TCSH") != nullptr;
+  unsetenv("_FENK_HOOK");
   // tcsh's hook sets _FENK_TCSH, to tcsh's directory stack, for fenk alone:
   // the run's answer is then the tcsh commands that act on it (tcsh.h).
   if (const char* stack = getenv("_FENK_TCSH")) {
@@ -121,11 +131,11 @@ int main(int argc, char** argv) {
     }
     std::string answer;
     KeepAnswer(&answer);
-    const int status = run(argc, argv);
+    const int status = run(argc, argv, by_hook);
     WriteAll(STDOUT_FILENO, TcshAnswer(answer, status, joined));
     return 0;
   }
-  int status = run(argc, argv);
+  int status = run(argc, argv, by_hook);
   if (mark) WriteAll(STDOUT_FILENO, "\n.");
   return status;
 }

@@ -797,6 +797,11 @@ test_mark() {
   finder_prints $'alpha\n'
   mark "mark after a chosen entry" 0 "/v/alpha$nl." _FENK_MARK=1 --
   check_eq "mark: the finder's environment" "" "$(tr '\0' '\n' <"$F/env" | grep '^_FENK_MARK')"
+  # The other hooks' mark of a run by dir, which shapes no output.
+  finder_prints $'alpha\n'
+  fenk_run "$W" _FENK_HOOK=1 --
+  check_run "_FENK_HOOK after a chosen entry" 0 /v/alpha ""
+  check_eq "_FENK_HOOK: the finder's environment" "" "$(tr '\0' '\n' <"$F/env" | grep '^_FENK_HOOK')"
   mark "mark set but empty" 0 "/v/alpha$nl." _FENK_MARK= --
   # The finder shows the line feeds of a name as U+240A.
   finder_prints "$D/lf␊␊$nl"

@@ -673,6 +673,21 @@ b"
   check_eq "$mode, status 2, empty output: fenk's error" "panic: I don't know about bash" \
     "$(head -n1 "$T/err")"
 
+  # dir hook, with a shell name or none, takes no hook script for a path:
+  # fenk says on standard error how to get the hook, and dir does what it
+  # does when nothing was chosen. (The rc and es rows, once their hooks tell
+  # fenk that dir runs it.)
+  local words
+  if [[ $sh != @(rc|es) ]] || [[ $("$FENK" hook "$sh") == *_FENK_HOOK* ]]; then
+    for words in "dir hook" "dir hook fish"; do
+      in_shell -- "$(rec "$words")"
+      result "$words" "$out" "$W" "${idle_st//UP/$up_st}"
+      check_file "$mode, $words: fenk's line" \
+        "dir hook: the hook is printed by fenk hook SHELL, to evaluate in the shell's start-up file"$'\n' \
+        "$T/err"
+    done
+  fi
+
   # The short forms: d for dir; d. browses the current directory, d.. its
   # parent.
   case $shorts in
