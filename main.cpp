@@ -5,7 +5,10 @@
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <new>
+#include <optional>
+#include <string>
 #include <string_view>
 
 #include "config.h"
@@ -25,11 +28,22 @@ void driller(std::string_view path) {
   Selector(table ? &*table : nullptr);
 }
 
-// The default mode: a list piped into standard input, else the list file;
-// the current directory when that gives no entries.
-void handleNoArgs() {
+// The default mode: a list piped into standard input (`input`, where it was
+// read already), else the list file; the current directory when that gives
+// no entries.
+void handleNoArgs(const std::string* input) {
   std::optional<ConfigSelection> table;
-  if (InputHasData()) {
+  if (input != nullptr) {
+    std::string_view rest = *input;
+    table = ReadConfigFrom(
+        [&rest](char* buf, size_t size) {
+          const size_t n = std::min(size, rest.size());
+          rest.copy(buf, n);
+          rest.remove_prefix(n);
+          return static_cast<ssize_t>(n);
+        },
+        "/dev/stdin", rest.size());
+  } else if (InputHasData()) {
     table = ReadConfig(STDIN_FILENO, "/dev/stdin");
   } else {
     std::string path = GetConfigPath();
@@ -71,10 +85,11 @@ std::string readInput() {
 }
 
 // Takes the one way through the program that the first argument names, and
-// gives the exit status; `by_hook` when a hook's dir runs it.
-int run(int argc, char** argv, bool by_hook) {
+// gives the exit status; `by_hook` when a hook's dir runs it, `input` when
+// standard input was read already.
+int run(int argc, char** argv, bool by_hook, const std::string* input = nullptr) {
   if (argc < 2) {
-    handleNoArgs();
+    handleNoArgs(input);
     return 0;
   }
   std::string_view arg0 = argv[1];
@@ -96,7 +111,7 @@ int run(int argc, char** argv, bool by_hook) {
     WriteAnswer(GetConfigPath());
     return 2;
   }
-  handleNoArgs();
+  handleNoArgs(input);
   return 0;
 }
 
@@ -125,13 +140,21 @@ int main(int argc, char** argv) {
   if (const char* stack = getenv("_FENK_TCSH")) {
     const std::string joined = stack;
     unsetenv("_FENK_TCSH");
+    // In "cmd | dir" at tcsh's prompt, each command before dir gives the
+    // terminal to the pipeline's process group itself, as it starts and
+    // before it can write: whether the finder could read the terminal is
+    // known only once the piped list has ended. So it is read to its end
+    // first.
+    std::optional<std::string> piped;
+    if (InputIsPipe()) piped = readInput();
     if (OutsideForeground()) {
-      WriteAll(STDOUT_FILENO, TcshAgain(readInput(), {argv + 1, static_cast<size_t>(argc - 1)}));
+      WriteAll(STDOUT_FILENO,
+               TcshAgain(piped ? *piped : readInput(), {argv + 1, static_cast<size_t>(argc - 1)}));
       return 0;
     }
     std::string answer;
     KeepAnswer(&answer);
-    const int status = run(argc, argv, by_hook);
+    const int status = run(argc, argv, by_hook, piped ? &*piped : nullptr);
     WriteAll(STDOUT_FILENO, TcshAnswer(answer, status, joined));
     return 0;
   }
