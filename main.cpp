@@ -5,7 +5,10 @@
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <new>
+#include <optional>
+#include <string>
 #include <string_view>
 
 #include "config.h"
@@ -26,11 +29,22 @@ void driller(std::string_view path) {
   Selector(table ? &*table : nullptr);
 }
 
-// The default mode: a list piped into standard input, else the list file;
-// the current directory when that gives no entries.
-void handleNoArgs() {
+// The default mode: a list piped into standard input (`input`, where it was
+// read already), else the list file; the current directory when that gives
+// no entries.
+void handleNoArgs(const std::string* input) {
   std::optional<ConfigSelection> table;
-  if (InputHasData()) {
+  if (input != nullptr) {
+    std::string_view rest = *input;
+    table = ReadConfigFrom(
+        [&rest](char* buf, size_t size) {
+          const size_t n = std::min(size, rest.size());
+          rest.copy(buf, n);
+          rest.remove_prefix(n);
+          return static_cast<ssize_t>(n);
+        },
+        "/dev/stdin", rest.size());
+  } else if (InputHasData()) {
     table = ReadConfig(STDIN_FILENO, "/dev/stdin");
   } else {
     table = ReadListFile(GetConfigPath());
@@ -69,10 +83,11 @@ std::string readInput() {
 }
 
 // Takes the one way through the program that the first argument names, and
-// gives the exit status.
-int run(int argc, char** argv) {
+// gives the exit status; `by_hook` when a hook's dir runs it, `input` when
+// standard input was read already.
+int run(int argc, char** argv, bool by_hook, const std::string* input = nullptr) {
   if (argc < 2) {
-    handleNoArgs();
+    handleNoArgs(input);
     return 0;
   }
   std::string_view arg0 = argv[1];
@@ -81,14 +96,20 @@ int run(int argc, char** argv) {
     return 0;
   }
   if (arg0 == "hook") {
-    PrintShellHook(argc > 2 ? argv[2] : "sh");
+    // "dir hook" would take the script for the directory to enter.
+    const std::string_view shell = argc > 2 ? argv[2] : "sh";
+    if (by_hook) {
+      TellHowToHook(shell);
+    } else {
+      PrintShellHook(shell);
+    }
     return 0;
   }
   if (arg0 == "cfg") {
     WriteAnswer(GetConfigPath());
     return 2;
   }
-  handleNoArgs();
+  handleNoArgs(input);
   return 0;
 }
 
@@ -108,22 +129,35 @@ int main(int argc, char** argv) {
   const char* shown = getenv("_FENK_SHOWN");
   const char sep = shown != nullptr && std::string_view(shown) == "nul" ? '\0' : '\n';
   if (shown != nullptr) unsetenv("_FENK_SHOWN");
+  // Every hook's dir runs fenk with _FENK_HOOK set (or another of the
+  // variables above), for fenk alone.
+  const bool by_hook = mark || shown != nullptr || getenv("_FENK_HOOK") != nullptr ||
+                       getenv("_FENK_TCSH") != nullptr;
+  unsetenv("_FENK_HOOK");
   if (const char* stack = getenv("_FENK_TCSH")) {
     const std::string joined = stack;
     unsetenv("_FENK_TCSH");
+    // In "cmd | dir" at tcsh's prompt, each command before dir gives the
+    // terminal to the pipeline's process group itself, as it starts and
+    // before it can write: whether the finder could read the terminal is
+    // known only once the piped list has ended. So it is read to its end
+    // first.
+    std::optional<std::string> piped;
+    if (InputIsPipe()) piped = readInput();
     if (OutsideForeground()) {
-      WriteAll(STDOUT_FILENO, TcshAgain(readInput(), {argv + 1, static_cast<size_t>(argc - 1)}));
+      WriteAll(STDOUT_FILENO,
+               TcshAgain(piped ? *piped : readInput(), {argv + 1, static_cast<size_t>(argc - 1)}));
       return 0;
     }
     std::string answer;
     KeepAnswer(&answer);
-    const int status = run(argc, argv);
+    const int status = run(argc, argv, by_hook, piped ? &*piped : nullptr);
     WriteAll(STDOUT_FILENO, TcshAnswer(answer, status, joined));
     return 0;
   }
   std::string answer;
   if (shown != nullptr) KeepAnswer(&answer, 2);
-  int status = run(argc, argv);
+  int status = run(argc, argv, by_hook);
   if (shown != nullptr) WriteAll(STDOUT_FILENO, status == 0 ? ShownAnswer(answer, sep) : answer);
   if (mark) WriteAll(STDOUT_FILENO, "\n.");
   return status;

@@ -30,7 +30,10 @@ std::string_view FolderData(std::string_view path) {
   return {};
 }
 
-void PrintShellHook(std::string_view shell) {
+namespace {
+
+// The accepted shell named `shell`; any other name is the fatal error.
+const Shell& Accepted(std::string_view shell) {
   const Shell* found = nullptr;
   for (const Shell& s : kShells) {
     if (s.name == shell) found = &s;
@@ -43,7 +46,20 @@ void PrintShellHook(std::string_view shell) {
     known.append(" (sh serves bash, zsh and the other POSIX shells)");
     Fatal("I don't know about " + Shown(shell), known);
   }
-  WriteAnswer(FolderData("hooks/hook." + std::string(found->ext)));
+  return *found;
+}
+
+}  // namespace
+
+void PrintShellHook(std::string_view shell) {
+  WriteAnswer(FolderData("hooks/hook." + std::string(Accepted(shell).ext)));
+}
+
+void TellHowToHook(std::string_view shell) {
+  Accepted(shell);
+  WriteAll(STDERR_FILENO,
+           "dir hook: the hook is printed by fenk hook SHELL, to evaluate in the shell's "
+           "start-up file\n");
 }
 
 }  // namespace fenk

@@ -26,6 +26,12 @@ std::string_view FolderData(std::string_view path);
 // signs, see Shown), then a line naming the shells fenk knows; exit status 2.
 void PrintShellHook(std::string_view shell);
 
+// The hook command as a hook's dir runs it ("dir hook fish"), where the
+// script would be taken for a path: writes nothing on standard output and
+// one line on standard error that says how to get the hook. Any other name
+// than PrintShellHook's is the same fatal error as there.
+void TellHowToHook(std::string_view shell);
+
 }  // namespace fenk
 
 #endif  // FENK_HOOK_H_

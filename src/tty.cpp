@@ -14,6 +14,11 @@ bool InputHasData() {
   return !S_ISCHR(st.st_mode);
 }
 
+bool InputIsPipe() {
+  struct stat st;
+  return fstat(STDIN_FILENO, &st) == 0 && S_ISFIFO(st.st_mode);
+}
+
 bool OutsideForeground() {
   if (isatty(STDIN_FILENO)) return false;
   Fd tty(open("/dev/tty", O_RDONLY | O_CLOEXEC));

@@ -8,6 +8,9 @@ namespace fenk {
 // that the list file is used.
 bool InputHasData();
 
+// True when standard input is a pipe.
+bool InputIsPipe();
+
 // True when standard input is no terminal and this process is outside the
 // foreground process group of its controlling terminal: "cmd | dir" at
 // tcsh's prompt, where tcsh gives the terminal to cmd, so that the finder

@@ -855,6 +855,11 @@ test_mark() {
   finder_prints $'alpha\n'
   mark "mark after a chosen entry" 0 "/v/alpha$nl." _FENK_MARK=1 --
   check_eq "mark: the finder's environment" "" "$(tr '\0' '\n' <"$F/env" | grep '^_FENK_MARK')"
+  # The other hooks' mark of a run by dir, which shapes no output.
+  finder_prints $'alpha\n'
+  fenk_run "$W" _FENK_HOOK=1 --
+  check_run "_FENK_HOOK after a chosen entry" 0 /v/alpha ""
+  check_eq "_FENK_HOOK: the finder's environment" "" "$(tr '\0' '\n' <"$F/env" | grep '^_FENK_HOOK')"
   mark "mark set but empty" 0 "/v/alpha$nl." _FENK_MARK= --
   # The finder shows the line feeds of a name as U+240A.
   finder_prints "$D/lf␊␊$nl"
@@ -908,6 +913,20 @@ test_tcsh() {
     *) fail "tcsh: a control in the stack" "$(cat -v "$T/o")" ;;
   esac
   rmdir "$W/rel"
+  # A list piped into dir, read to its end before fenk looks whose the
+  # terminal is: the finder gets its names, the list file none, and a line
+  # over the limit ends the list with its log line, as when fenk reads the
+  # pipe itself.
+  finder_prints $'piped\n'
+  fenk_run "$W" _FENK_TCSH=/h -- < <(printf 'piped|/v/p\nother|/v/o\n')
+  check_run "tcsh: a piped list" 0 "$say /v/p... '; pushd '/v/p'"$'\n' ""
+  check_input "tcsh: a piped list: the finder's names" piped other
+  finder_prints $'piped\n'
+  fenk_run "$W" _FENK_TCSH=/h -- < <(printf 'piped|/v/p\n'; head -c 70000 /dev/zero | tr '\0' x; echo)
+  check_eq "tcsh: a piped list with a long line: standard output" \
+    "$say /v/p... '; pushd '/v/p'" "$(cat "$T/o")"
+  check_input "tcsh: a piped list with a long line: the finder's names" piped
+  check_log "tcsh: a piped list with a long line" 'read /dev/stdin: line 2: token too long'
   finder_prints '' 130
   fenk_run "$W" _FENK_TCSH=/h --
   check_run "tcsh: nothing chosen" 0 $'set _fenk_r\n' ""

@@ -1,17 +1,19 @@
 #!/usr/bin/env bash
 # The hook command: each accepted shell name prints its script from src/hooks
 # byte for byte; any other name is refused with the fatal error; a directory
-# named hook is browsed instead.
+# named hook is browsed instead; run by a hook's dir, it says how to get
+# the hook instead of printing it.
 . "$(dirname "$0")/lib.sh"
 H=$SRC/src/hooks
 mkdir -p "$T/cwd"
 fake_fzf "$T/fz"
 
-# run DIR ARGS...: fenk with ARGS in DIR; sets st, leaves $T/out and $T/err.
+# run DIR CMD...: CMD (fenk and its arguments) in DIR; sets st, leaves
+# $T/out and $T/err.
 run() {
   local dir=$1
   shift
-  (cd "$dir" && PATH="$T/fz/bin:$PATH" FAKE_FZF_DIR="$T/fz" "$FENK" "$@" \
+  (cd "$dir" && PATH="$T/fz/bin:$PATH" FAKE_FZF_DIR="$T/fz" "$@" \
     </dev/null >"$T/out" 2>"$T/err")
   st=$?
 }
@@ -23,11 +25,28 @@ accepted=("sh|hook.sh" "fish|hook.fish" "es|hook.es" "rc|hook.rc"
 for row in "${accepted[@]}"; do
   read -ra words <<<"${row%|*}"
   file=${row#*|}
-  run "$T/cwd" hook "${words[@]}"
+  run "$T/cwd" "$FENK" hook "${words[@]}"
   name="hook ${words[*]}"
   check_eq "$name: status" 0 "$st"
   if cmp -s "$H/$file" "$T/out"; then ok; else fail "$name" "output differs from $file"; fi
   check_file "$name: standard error" "" "$T/err"
+done
+
+# Run by a hook's dir, which sets one of these for fenk, the hook command
+# prints no script, which dir would take for the directory to enter: one
+# line on standard error says how to get the hook, and the output is what
+# that hook reads as nothing chosen (for tcsh's hook, in a session of its
+# own with no terminal, as there). Each row: the variable, that output.
+told="dir hook: the hook is printed by fenk hook SHELL, to evaluate in the shell's start-up file"
+for row in "_FENK_HOOK=1|" "_FENK_MARK=1|"$'\n.' "_FENK_TCSH=/h|set _fenk_r"$'\n'; do
+  for words in "" fish "pwsh extra words"; do
+    read -ra words <<<"$words"
+    name="${row%%|*} hook ${words[*]}"
+    run "$T/cwd" setsid -w env "${row%%|*}" "$FENK" hook "${words[@]}"
+    check_eq "$name: status" 0 "$st"
+    check_file "$name: standard output" "${row#*|}" "$T/out"
+    check_file "$name: standard error" "$told"$'\n' "$T/err"
+  done
 done
 
 # A refused name: the fatal error, then one line that lists the names fenk
@@ -46,7 +65,7 @@ refused=(bash bash zsh zsh ps1 ps1 Fish Fish "" ""
 for ((i = 0; i < ${#refused[@]}; i += 2)); do
   shell=${refused[i]}
   name="hook $(printf %q "$shell")"
-  run "$T/cwd" hook "$shell"
+  run "$T/cwd" "$FENK" hook "$shell"
   check_eq "$name: status" 2 "$st"
   check_file "$name: standard output" "" "$T/out"
   check_eq "$name: first line of standard error" \
@@ -66,7 +85,7 @@ mkdir -p "$T/d/hook/sub" "$T/l" "$T/target/sub"
 ln -s "$T/target" "$T/l/hook"
 for dir in "$T/d" "$T/l"; do
   printf '%s\n' "$dir/hook/sub" >"$T/fz/out"
-  run "$dir" hook sh
+  run "$dir" "$FENK" hook sh
   check_eq "directory $dir/hook: status" 0 "$st"
   check_file "directory $dir/hook: fzf got its subdirectory" "$dir/hook/sub" "$T/fz/input"
   check_file "directory $dir/hook: the pick is printed" "$dir/hook/sub" "$T/out"

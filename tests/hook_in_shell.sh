@@ -53,6 +53,12 @@ require_shell "$sh"
 #   chdir_hook   a line that sets the shell's own handler of a change of
 #                directory to write "hooked: " and the new directory, and a
 #                line feed (none when empty)
+#   dirhook      a line that sets the shell's own hook on a change of
+#                directory to write "hooked: OLD -> NEW" and a line feed
+#                (none when empty)
+#   warned       an ERE of the warnings that the shell writes, under the
+#                strict pass's options, about what a function does: never
+#                on standard error (none when empty)
 # bash expands aliases only where it is interactive: -O expand_aliases
 # stands in for that. Every path written into a script here is made of
 # characters that need no quoting in any of these shells.
@@ -60,7 +66,7 @@ strict_args=() strict_line='' switch='Switching to %s... \n' stack='' idle=''
 idle_st=0 empty2=none empty2_st=0 shorts=aliases ext=sh
 piped=('dir <%s' 'cat %s | dir') piped_stays=('cat %s | dir')
 cdpath_line='' charset_refuses='' by_text='' prompt_line='' chdir_hook=''
-cd_fail_st='not 0'
+cd_fail_st='not 0' warned='' dirhook=''
 setup='eval "$(fenk hook sh)"'
 rec_pre='' rec_post="; s=\$?; pwd >$T/pwd; echo \$s >$T/st"
 predefine=("alias dir='echo aliased'" "dir() { echo old; }")
@@ -71,12 +77,17 @@ case $sh in
   zsh)
     run=("$shell_exe" -f)
     # zsh and ksh run the last command of a pipeline in the shell itself.
-    strict_line='setopt err_exit no_unset pipe_fail' piped_stays=() ;;
+    # Careful users turn on the warnings of globals that a function creates
+    # or sets.
+    strict_line='setopt err_exit no_unset pipe_fail warn_create_global warn_nested_var'
+    warned='created globally|set in enclosing scope' piped_stays=()
+    dirhook='chpwd() { print -r -- "hooked: $OLDPWD -> $PWD"; }' ;;
   dash | mksh | ksh | yash)
     run=("$shell_exe")
     strict_line='set -eu'
     [ "$sh" = ksh ] && piped_stays=()
-    [ "$sh" = yash ] && charset_refuses=yes ;;
+    [ "$sh" = yash ] && charset_refuses=yes &&
+      dirhook='YASH_AFTER_CD=('\''printf "hooked: %s -> %s\n" "$OLDPWD" "$PWD"'\'')' ;;
   busybox)
     run=("$shell_exe" sh)
     strict_line='set -eu' ;;
@@ -403,6 +414,9 @@ in_shell() {
     [ -n "$by_text" ] && script=$(cat "$script")
     (cd "$W" && env -i "${envs[@]}" "${run[@]}" "${args[@]}" "$script" \
       </dev/null >"$T/out" 2>"$T/err")
+  fi
+  if [ "$mode" = strict ] && [ -n "$warned" ] && grep -aEq -- "$warned" "$T/err"; then
+    fail "$mode, ${*: -1}" "the shell warned: $(grep -aE -- "$warned" "$T/err")"
   fi
 }
 
@@ -776,6 +790,35 @@ case_status_2() {
   fi
   check_eq "$mode, status 2, empty output: fenk's error" "panic: I don't know about bash" \
     "$(head -n1 "$T/err")"
+}
+
+case_dir_hook() {
+  # dir hook, with a shell name or none, takes no hook script for a path:
+  # fenk says on standard error how to get the hook, and dir does what it
+  # does when nothing was chosen. (The rc and es rows, once their hooks tell
+  # fenk that dir runs it.)
+  local words out=${idle//UPTIME/ 12:00:00 up 1 day$'\n'}
+  if [[ $sh != @(rc|es) ]] || [[ $("$FENK" hook "$sh") == *_FENK_HOOK* ]]; then
+    for words in "dir hook" "dir hook fish"; do
+      in_shell -- "$(rec "$words")"
+      result "$words" "$out" "$W" "${idle_st//UP/$up_st}"
+      check_file "$mode, $words: fenk's line" \
+        "dir hook: the hook is printed by fenk hook SHELL, to evaluate in the shell's start-up file"$'\n' \
+        "$T/err"
+    done
+  fi
+}
+
+case_shell_cd_hook() {
+  # The shell's own hook on a change of directory, set before the hook is
+  # evaluated, writes after dir's message as after cd: once, from where
+  # the shell was to where it went.
+  if [ -n "$dirhook" ]; then
+    answer blank
+    in_shell NOHOOK=1 -- "$dirhook" "$setup" "$(rec dir)"
+    switched "$W/a b"
+    result "the shell's directory hook" "${msg}hooked: $W -> $W/a b"$'\n' "$W/a b" 0
+  fi
 }
 
 case_shorts() {

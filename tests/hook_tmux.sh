@@ -78,16 +78,19 @@ base_env=(env -i HOME="$T/home" PATH="$T/bin:/usr/bin:/bin" TERM=screen
 #           prompt from nowhere else
 #   refuses non-empty where the shell cannot enter a directory whose name
 #           holds controls: dir refuses it, saying so
+#   dirhook a line that sets the shell's own hook on a change of directory
+#           to write "hooked: OLD -> NEW" and a line feed, else empty
 setup='eval "$(fenk hook sh)"' pwdrec="pwd >$T/pwd" shorts=(d)
 switch='Switching to %s... \n' stack=() export="export %s='%s'"
-stdin=('dir <%s') child=() nofinder=() pwdnow='' jobs='' first='' refuses=''
+stdin=('dir <%s') child=() nofinder=() pwdnow='' jobs='' first='' refuses='' dirhook=''
 case $sh in
   bash)
     start=("${base_env[@]}" PS1='ready$ ' "$exe" --norc --noprofile -i)
     stack=(' ' '\n') ;;
   zsh)
     start=("${base_env[@]}" PS1='ready$ ' "$exe" -f -i)
-    stack=(' ' '\n') stdin+=('cat %s | dir') pwdnow='(pwd now: %s)\n' ;;
+    stack=(' ' '\n') stdin+=('cat %s | dir') pwdnow='(pwd now: %s)\n'
+    dirhook='chpwd() { print -r -- "hooked: $OLDPWD -> $PWD" }' ;;
   ksh)
     # An interactive ksh gives the terminal to cat, not to the shell that
     # runs dir.
@@ -99,7 +102,9 @@ case $sh in
     # Each sets its own prompt (mksh as root, yash without a start-up
     # file): the start-up file, ~/.mkshrc or ~/.yashrc, sets this one.
     echo "PS1='ready\$ '" >"$T/home/.${sh}rc"
-    start=("${base_env[@]}" "$exe" -i) ;;
+    start=("${base_env[@]}" "$exe" -i)
+    [ "$sh" = mksh ] ||
+      dirhook='YASH_AFTER_CD=('\''printf "hooked: %s -> %s\n" "$OLDPWD" "$PWD"'\'')' ;;
   busybox)
     start=("${base_env[@]}" PS1='ready$ ' "$exe" sh -i) ;;
   posh)
@@ -322,9 +327,10 @@ poll() {
   done
   return 1
 }
-# start_shell: the shell, started anew in $W, has evaluated the hook and
-# the lines in restore; the directory stack is $W alone.
-restore=()
+# start_shell: the shell, started anew in $W, has run the lines in pre,
+# evaluated the hook and run the lines in restore; the directory stack is
+# $W alone.
+pre=() restore=()
 start_shell() {
   tm kill-session -t sh 2>/dev/null
   tm new-session -d -s sh -x 120 -y 30 -c "$W" "${start[@]}"
@@ -333,7 +339,7 @@ start_shell() {
     tm send-keys -t sh -l "$first" && tm send-keys -t sh Enter
   fi
   local l
-  for l in "$setup" "${restore[@]}"; do run_line "$sh: setup" "$l" || return; done
+  for l in "${pre[@]}" "$setup" "${restore[@]}"; do run_line "$sh: setup" "$l" || return; done
   dirstack=("$W")
 }
 # ready: each case starts at the prompt: a shell that a failed case left
@@ -494,6 +500,24 @@ run_line "$sh: dir cfg" "dir cfg" &&
   wait_until "$sh: dir cfg" test -e "$T/edargs" &&
   check_file "$sh: dir cfg: the editor's arguments" "$LIST"$'\n' "$T/edargs" &&
   in_dir "$sh: dir cfg" "$W"
+}
+
+case_shell_cd_hook() {
+# The shell's own hook on a change of directory, set before the setup
+# line, writes after dir's message (and stack) as after cd: once, from
+# where the shell was to where it went.
+if [ -n "$dirhook" ]; then
+  pre=("$dirhook")
+  start_shell
+  if pick "$sh: the shell's directory hook" dir bet $NAMES; then
+    message "$W/beta"
+    want=$(printf '%s\n' "${msg//$'\r'/}" "hooked: $W -> $W/beta" "$PROMPT" | sed 's/ *$//' |
+      grep -av '^$')
+    check_eq "$sh: the shell's directory hook: the screen" "$want" "$(after_line dir)"
+    in_dir "$sh: the shell's directory hook" "$W/beta"
+  fi
+  pre=()
+fi
 }
 
 start_shell || finish

@@ -66,10 +66,11 @@ fn dir {|@args|
   # Every status but 0 is an exception: fenk's status is caught as an
   # answer. When fenk cannot be run, the shell's report is shown and the
   # empty output is taken as nothing chosen. The output is read whole, so
-  # that a line feed inside a path stays in it.
+  # that a line feed inside a path stays in it. _FENK_HOOK tells fenk that
+  # dir runs it.
   var stat = 0
   var caught = $false
-  var out = (try { fenk $@args } catch e {
+  var out = (try { tmp E:_FENK_HOOK = 1; fenk $@args } catch e {
       set caught = $true
       if (has-key $e[reason] exit-status) {
         set stat = $e[reason][exit-status]

@@ -9,8 +9,8 @@ status is-interactive; or return
 function dir
     # Read whole, so that a line feed inside a path does not split it, and
     # in a pipe, where fenk gets dir's standard input (a command substitution
-    # would not give it).
-    fenk $argv | read -lz stdout
+    # would not give it). _FENK_HOOK tells fenk that dir runs it.
+    _FENK_HOOK=1 fenk $argv | read -lz stdout
     set -l stat $pipestatus[1]
     # A relative path is relative to where the user stands: "./" keeps
     # CDPATH from leading it elsewhere, and a leading "-" or "+" from reading

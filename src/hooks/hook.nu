@@ -19,13 +19,13 @@ def --env --wrapped dir [...args: string] {
   # shell's own instead. A list piped into dir goes to fenk; without one,
   # fenk has the shell's standard input. When fenk cannot be run, the
   # shell's report is shown and dir does nothing, as when nothing was
-  # chosen.
+  # chosen. _FENK_HOOK tells fenk that dir runs it.
   let list = $in
   let res = try {
     if $list == null {
-      ^fenk ...$args e>> /dev/stderr | complete
+      _FENK_HOOK=1 ^fenk ...$args e>> /dev/stderr | complete
     } else {
-      $list | ^fenk ...$args e>> /dev/stderr | complete
+      $list | _FENK_HOOK=1 ^fenk ...$args e>> /dev/stderr | complete
     }
   } catch {|e| print --stderr $e.rendered; null }
   if $res == null { return }

@@ -56,6 +56,8 @@ function dir {
     }
     $run.WorkingDirectory = $here
     $run.UseShellExecute = $false
+    # Tells fenk that dir runs it.
+    $run.Environment['_FENK_HOOK'] = '1'
     $run.RedirectStandardOutput = $true
     # Lines piped into dir are fenk's standard input, each ending in a line
     # feed (bytes as they come); else fenk has the shell's.

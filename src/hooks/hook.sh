@@ -67,6 +67,13 @@ _fenk_c1=${_fenk_c1#* }
 #                unless pushd_silent is set): with its own builtin where no
 #                name holds a control, else with _fenk_dirs
 #   _fenk_dirs_f the definition of _fenk_dirs, where _fenk_stack needs one
+#   _fenk_to     the change of directory to $1, with nothing of the
+#                shell's own on standard output but what its directory
+#                hooks write (zsh's chpwd, yash's YASH_AFTER_CD), which
+#                stays the user's, as after cd
+#   _fenk_after  runs the shell's directory hooks where _fenk_to cannot
+#                let the shell run them itself: after the stack print, as
+#                the shell does
 #   _fenk_go     dir's change of directory, and the stack print after it
 # The rare paths are each one eval in dir, of one of these texts, which
 # return from dir: _fenk_R for output that is not a path with status 0
@@ -78,6 +85,7 @@ _fenk_R='stat=$?; eval "$_fenk_lib"; _fenk_rare; return'
 _fenk_C='eval "$_fenk_lib"; _fenk_cd "$1"; return'
 _fenk_D='eval "$_fenk_lib"; _fenk_dirs'
 _fenk_first='' _fenk_stack='' _fenk_dirs_f='' _fenk_here=: _fenk_odd_t='' _fenk_go=''
+_fenk_to='"$_FENK_CD" "$1" >/dev/null' _fenk_after=''
 _fenk_odd_p='*[$_fenk_c0]* | *"$_fenk_c2"[$_fenk_c1]*'
 _fenk_print='printf '\''%s\n'\'
 # shellcheck disable=SC3013 # every other shell that dir runs in has -ef
@@ -135,6 +143,22 @@ elif [ -n "${ZSH_VERSION-}" ]; then
   # does.
   _fenk_odd_t='() { setopt local_options no_multibyte; case $1 in '$_fenk_odd_p') return 1 ;; esac; } "$1"'
   _fenk_stack='[[ $_FENK_CD = cd || ! -o interactive || -o pushd_silent ]] || eval "$_fenk_D"'
+  # dir sets the globals stdout and stat, which stay set after it, and the
+  # hook's own: with warn_create_global or warn_nested_var, each such
+  # assignment in a function warns (and typeset -g would lose the status of
+  # fenk's run). Where the user set either, dir turns both off for its own
+  # run.
+  _fenk_first='[[ ! -o warn_create_global && ! -o warn_nested_var ]] ||
+    setopt local_options no_warn_create_global no_warn_nested_var'
+  # pushd writes the stack where chpwd and chpwd_functions write, and before
+  # them: -q writes nothing and runs neither, and dir runs them itself after
+  # its own stack print, as zsh does (a failing one fails no errexit).
+  _fenk_to='"$_FENK_CD" -q "$1"'
+  _fenk_after='(( ! ${+functions[chpwd]} )) || chpwd || :
+  (( ! ${+chpwd_functions} )) || () {
+    local f
+    for f; do (( ! ${+functions[$f]} )) || "$f" || :; done
+  } "${chpwd_functions[@]}"'
   _fenk_dirs_f='_fenk_dirs() {
   if _fenk_plain "$PWD ${dirstack[*]}"; then dirs; return; fi
   local line
@@ -145,6 +169,8 @@ elif [ -n "${YASH_VERSION-}" ]; then
   # yash holds characters, and [[:cntrl:]] is C0, DEL and C1 there (and
   # U+2028, U+2029, which pay for awk).
   _fenk_odd_p='*[[:cntrl:]]*'
+  # Its pushd writes nothing but what YASH_AFTER_CD does.
+  _fenk_to='"$_FENK_CD" "$1"'
 elif [ -n "${POSH_VERSION-}" ]; then
   # posh's echo reads "\" sequences, and it has no printf: each "\" is
   # doubled.
@@ -191,7 +217,7 @@ fi
 [ -n "$_fenk_odd_t" ] ||
   _fenk_odd_t='case $1 in '$_fenk_odd_p') false ;; esac'
 [ -n "$_fenk_go" ] ||
-  _fenk_go='"$_FENK_CD" "$1" >/dev/null || return'$_fenk_nl$_fenk_stack
+  _fenk_go=$_fenk_to' || return'$_fenk_nl$_fenk_stack$_fenk_nl$_fenk_after
 
 # The helpers of the rare paths, defined by the first "eval "$_fenk_lib"":
 #   _fenk_plain TEXT  TEXT holds no control byte
@@ -277,7 +303,8 @@ _fenk_lib=$_fenk_lib' || {
   if _fenk_plain "$stdout"; then
     '$_fenk_print
 _fenk_lib=$_fenk_lib' "Switching to $stdout... "
-    "$_FENK_CD" "$1" >/dev/null || return
+    '$_fenk_to
+_fenk_lib=$_fenk_lib' || return
   else
     # An interactive zsh reports a change made in "cmd | dir" itself ("pwd
     # now"), with the name raw: such a name is entered only from a
@@ -291,9 +318,12 @@ _fenk_lib=$_fenk_lib' "Switching to $stdout... "
     fi
     # The error of the shell would show the name raw: dir says why itself.
     _fenk_tell "Switching to " "$stdout" "... "
-    "$_FENK_CD" "$1" >/dev/null 2>&1 || { _fenk_fail "$1"; return 1; }
+    '$_fenk_to
+_fenk_lib=$_fenk_lib' 2>/dev/null || { _fenk_fail "$1"; return 1; }
   fi
   '$_fenk_stack
+_fenk_lib=$_fenk_lib'
+  '$_fenk_after
 _fenk_lib=$_fenk_lib'
 }
 '$_fenk_dirs_f
@@ -342,7 +372,8 @@ _fenk_t=$_fenk_t' || eval "$_fenk_C"
 _fenk_t=$_fenk_t' "Switching to $stdout... "
   '$_fenk_go
 eval "$_fenk_t$_fenk_nl}"
-unset _fenk_t _fenk_first _fenk_here _fenk_odd_p _fenk_odd_t _fenk_print _fenk_stack _fenk_dirs_f _fenk_go
+unset _fenk_t _fenk_first _fenk_here _fenk_odd_p _fenk_odd_t _fenk_print _fenk_stack _fenk_dirs_f _fenk_go \
+  _fenk_to _fenk_after
 
 # posh has no aliases: it gets dir alone.
 alias d=dir 'd.=dir .' 'd..=dir ..' 2>/dev/null || true

@@ -33,6 +33,7 @@ def _fenk_dir(args, stdin=None):
     # (dir runs on a thread of its own: xonsh 0.13 never starts a function
     # kept to the main thread at the end of a pipe, "cmd | dir".)
     env = ${...}.detype()
+    env['_FENK_HOOK'] = '1'  # tells fenk that dir runs it
     if stdin is not None and stdin is not _fenk_sys.stdin:
         # At the end of a pipe, "cmd | dir", the terminal is the pipe's: fzf
         # could not read it. fenk takes it for this shell's process group
