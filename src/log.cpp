@@ -3,7 +3,6 @@
 #include <errno.h>
 #include <signal.h>
 #include <stdlib.h>
-#include <string.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -32,14 +31,6 @@ void LogLine(std::string_view message) {
   line.append(message);
   line.push_back('\n');
   WriteAll(STDERR_FILENO, line);
-}
-
-std::string ErrorText(int err) {
-  std::string text = strerror(err);
-  for (char& c : text) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  }
-  return text;
 }
 
 void Fatal(std::string_view message) { Fatal(message, {}); }

@@ -10,10 +10,6 @@ namespace fenk {
 // in local time and in one write.
 void LogLine(std::string_view message);
 
-// The system's description of the error number `err`, in lower case, as
-// messages give it: "permission denied".
-std::string ErrorText(int err);
-
 // Writes "panic: message" and a line feed to standard error and ends the
 // process with exit status 2 (or the one KeepAnswer was given), writing
 // nothing more to standard output.

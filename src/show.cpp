@@ -1,5 +1,7 @@
 #include "show.h"
 
+#include <string.h>
+
 namespace fenk {
 
 namespace {
@@ -44,6 +46,14 @@ std::string Shown(std::string_view bytes) {
     i += n;
   }
   return out;
+}
+
+std::string ErrorText(int err) {
+  std::string text = strerror(err);
+  for (char& c : text) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  }
+  return text;
 }
 
 }  // namespace fenk

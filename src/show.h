@@ -16,6 +16,10 @@ std::string Shown(std::string_view bytes);
 // True when `bytes` holds a control that Shown would show as a sign.
 bool HoldsControl(std::string_view bytes);
 
+// The system's description of the error number `err`, in lower case, as
+// messages give it: "permission denied".
+std::string ErrorText(int err);
+
 }  // namespace fenk
 
 #endif  // FENK_SHOW_H_

@@ -118,7 +118,7 @@ for ((i = 0; i < ${#cases[@]}; i += 2)); do
   want+="${cases[i]}:"$'\n'"${cases[i + 1]}${cases[i + 1]:+$'\n'}"
 done
 # shellcheck disable=SC2016 # fish expands these
-(cd "$W" && fish --no-config -c 'source $argv[1]; fenk hook fish | source
+(cd "$W" && fish --no-config -i -c 'source $argv[1]; fenk hook fish | source
   for line in $argv[2..]; echo "$line:"; complete -C "$line" | sort; end' \
   "$C/fenk.fish" "${lines[@]}") >"$T/fish.out" 2>&1
 check_eq "fish: candidates" "$want" "$(cat "$T/fish.out")"$'\n'

@@ -232,11 +232,7 @@ u8_names
 mkdir -p "$T/bin"
 ln -s "$FENK" "$T/bin/fenk"
 # at_prompt SESSION: the line that holds the cursor is the prompt alone.
-at_prompt() {
-  local y
-  y=$(tm display -p -t "$1" '#{cursor_y}') || return
-  [ "$(tm capture-pane -p -t "$1" -S "$y" -E "$y")" = 'ready$' ]
-}
+at_prompt() { cursor_line_is "$1" 'ready$'; }
 # run_line NAME TEXT: at the prompt of the shell in session $sh, on a
 # cleared screen, types TEXT and Enter.
 run_line() {

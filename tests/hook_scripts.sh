@@ -119,11 +119,7 @@ done
 
 # Interactive, in tmux: the shell reads the start-up file.
 screen=sh
-at_prompt() {
-  local y
-  y=$(tm display -p -t sh '#{cursor_y}') || return
-  [ "$(tm capture-pane -p -t sh -S "$y" -E "$y")" = "$PROMPT" ]
-}
+at_prompt() { cursor_line_is sh "$PROMPT"; }
 # type_line NAME TEXT: at the prompt, clears tmux's screen, types TEXT and
 # Enter, and waits for the prompt to come back.
 type_line() {

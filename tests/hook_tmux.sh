@@ -183,11 +183,7 @@ esac
 screen=sh
 # at_prompt: the line that holds the cursor is the prompt alone: the shell
 # waits for a command.
-at_prompt() {
-  local y
-  y=$(tm display -p -t sh '#{cursor_y}') || return
-  [ "$(tm capture-pane -p -t sh -S "$y" -E "$y")" = "$PROMPT" ]
-}
+at_prompt() { cursor_line_is sh "$PROMPT"; }
 # type_line NAME TEXT: at the prompt, clears the screen (tmux's own, which
 # the shell does not see, so that no earlier prompt is left on it), types
 # TEXT and Enter.

@@ -44,6 +44,14 @@ wait_until() {
 
 # screen_shows SESSION ERE: the session's screen has a line matching ERE.
 screen_shows() { tm capture-pane -p -t "$1" 2>/dev/null | grep -Eq -- "$2"; }
+# cursor_line_is SESSION TEXT: the line that holds the cursor in tmux session
+# SESSION is TEXT alone: there, a shell whose prompt is TEXT waits for a
+# command.
+cursor_line_is() {
+  local y
+  y=$(tm display -p -t "$1" '#{cursor_y}') || return
+  [ "$(tm capture-pane -p -t "$1" -S "$y" -E "$y")" = "$2" ]
+}
 
 passed=0
 failed=0

@@ -54,7 +54,7 @@ pipe="printf 't|%s\\n' $T/target | dir >/dev/null; pwd >$T/pwd"
 for c in bash:no dash:no mksh:no yash:no busybox:no posh:no zsh:yes ksh:yes fish:yes; do
   sh=${c%:*}
   case $sh in
-    fish) run=(fish --no-config -c "fenk hook fish | source; $pipe") ;;
+    fish) run=(fish --no-config -i -c "fenk hook fish | source; $pipe") ;;
     busybox) run=(busybox sh -c "$setup_line; $pipe") ;;
     zsh) run=(zsh -f -c "$setup_line; $pipe") ;;
     *) run=("$sh" -c "$setup_line; $pipe") ;;
@@ -63,7 +63,9 @@ for c in bash:no dash:no mksh:no yash:no busybox:no posh:no zsh:yes ksh:yes fish
   (cd "$T/w" && env -i HOME="$T/none" PATH="$T/bin:$T/fz/bin:/usr/bin:/bin" FAKE_FZF_DIR="$T/fz" \
     "${run[@]}" >/dev/null 2>"$T/err")
   [ "${c#*:}" = yes ] && want=$T/target || want=$T/w
-  check_eq "$sh: some-command | dir, changes the directory: ${c#*:}" "$want" "$(cat "$T/pwd" 2>/dev/null)"
+  got=$(cat "$T/pwd" 2>/dev/null)
+  check_eq "$sh: some-command | dir, changes the directory: ${c#*:}" "$want" "$got"
+  [ "$got" = "$want" ] || echo "$sh: its standard error: $(cat -v "$T/err")" >&2
 done
 
 finish
