@@ -45,7 +45,13 @@ test: deps-test
 	$(MAKE) $(BUILD)/CMakeCache.txt
 	cmake -S . -B $(BUILD) -DFENK_UNIT_TESTS=ON >/dev/null
 	$(MAKE) all
-	ctest --test-dir $(BUILD) --output-on-failure -j2
+	@# The sanitizer and fuzz builds run at the lowest priority beside the
+	@# tests, on what the tests leave of the processors (they wait on
+	@# terminals and children a good part of the time); their output is shown
+	@# when they fail.
+	nice -n 19 $(MAKE) sanitize-build fuzz-build >$(BUILD)/side-builds.log 2>&1 & side=$$!; \
+	  ctest --test-dir $(BUILD) --output-on-failure -j2; status=$$?; \
+	  wait $$side || { cat $(BUILD)/side-builds.log; exit 1; }; exit $$status
 	$(MAKE) test-sanitize test-fuzz
 
 # The edit loop, a part of make test (the tests labelled check in
@@ -59,15 +65,17 @@ check: all
 # report ends the process with status 1 and fails its test. Left out: the
 # hooks and completions in each shell, their lint and the packaging, which
 # add nothing here.
-.PHONY: test-sanitize test-fuzz fuzz fuzz-build
+.PHONY: test-sanitize test-fuzz fuzz fuzz-build sanitize-build
 SAN_ENV = ASAN_OPTIONS=halt_on_error=1:abort_on_error=0:exitcode=1:detect_leaks=1 \
 	UBSAN_OPTIONS=halt_on_error=1:abort_on_error=0:exitcode=1:print_stacktrace=1
-test-sanitize:
+sanitize-build:
 	cmake -S . -B $(BUILD)-san -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DFENK_SANITIZE=ON \
 	  -DFENK_UNIT_TESTS=ON
 	cmake --build $(BUILD)-san
+
+test-sanitize: sanitize-build
 	$(SAN_ENV) ctest --test-dir $(BUILD)-san --output-on-failure -j2 \
-	  -E '^(hook_in_|hook_tmux_in_|hook_lint_test|completion_test|install_test|deb_test|man_test|dist_|.*_arm64(\..*)?$$)'
+	  -E '^(hook_in_|hook_tmux_in_|hook_scripts_in_|hook_lint_test|completion_test|install_test|deb_test|man_test|dist_|.*_arm64(\..*)?$$)'
 
 # libFuzzer on the list reader, the trimming of the finder's output and the
 # path cleaner (fuzz/), built with clang in $(BUILD)-fuzz: a few seconds each
