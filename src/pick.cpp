@@ -9,6 +9,7 @@
 
 #include "log.h"
 #include "proc.h"
+#include "show.h"
 
 namespace fenk {
 
@@ -16,36 +17,6 @@ namespace {
 
 // Shown in place of a line feed inside a name: U+240A SYMBOL FOR LINE FEED.
 constexpr std::string_view kLineFeedSign = "\xe2\x90\x8a";
-
-// The length of the valid UTF-8 sequence of two to four bytes that starts
-// at `i`, or 0 when none does (as for an ASCII byte).
-size_t MultiByteAt(std::string_view s, size_t i) {
-  auto at = [&](size_t k) { return i + k < s.size() ? static_cast<unsigned char>(s[i + k]) : 0; };
-  auto cont = [](unsigned char b) { return (b & 0xc0) == 0x80; };
-  const unsigned char b0 = at(0), b1 = at(1);
-  // The second byte's range excludes overlong forms (E0, F0), surrogates
-  // (ED) and code points past U+10FFFF (F4).
-  unsigned char lo = 0x80, hi = 0xbf;
-  size_t len;
-  if (b0 >= 0xc2 && b0 <= 0xdf) {
-    len = 2;
-  } else if (b0 >= 0xe0 && b0 <= 0xef) {
-    len = 3;
-    if (b0 == 0xe0) lo = 0xa0;
-    if (b0 == 0xed) hi = 0x9f;
-  } else if (b0 >= 0xf0 && b0 <= 0xf4) {
-    len = 4;
-    if (b0 == 0xf0) lo = 0x90;
-    if (b0 == 0xf4) hi = 0x8f;
-  } else {
-    return 0;
-  }
-  if (b1 < lo || b1 > hi) return 0;
-  for (size_t k = 2; k < len; ++k) {
-    if (!cont(at(k))) return 0;
-  }
-  return len;
-}
 
 // Whether `text` is all ASCII: then each of its lines is a plain name.
 bool Ascii(std::string_view text) {
@@ -75,7 +46,7 @@ bool PlainName(std::string_view name) {
     if (b == '\n') return false;
     if (b < 0x80) {
       ++i;
-    } else if (const size_t len = MultiByteAt(name, i)) {
+    } else if (const size_t len = Utf8SequenceAt(name, i)) {
       i += len;
     } else {
       return false;
@@ -95,7 +66,7 @@ std::string ShownName(std::string_view name) {
       ++i;
     } else if (b < 0x80) {
       line.push_back(name[i++]);
-    } else if (const size_t len = MultiByteAt(name, i)) {
+    } else if (const size_t len = Utf8SequenceAt(name, i)) {
       line.append(name.substr(i, len));
       i += len;
     } else {

@@ -16,6 +16,12 @@ std::string Shown(std::string_view bytes);
 // True when `bytes` holds a control that Shown would show as a sign.
 bool HoldsControl(std::string_view bytes);
 
+// The length of the valid UTF-8 sequence of two to four bytes that starts
+// at `i` of `s`, or 0 when none does (an ASCII byte, a stray or missing
+// continuation byte, an overlong form, a surrogate, a code point past
+// U+10FFFF).
+size_t Utf8SequenceAt(std::string_view s, size_t i);
+
 // The system's description of the error number `err`, in lower case, as
 // messages give it: "permission denied".
 std::string ErrorText(int err);
