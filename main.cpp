@@ -70,18 +70,6 @@ void openStandardStreams() {
   }
 }
 
-// Standard input's text to its end (what was read, on a read error).
-std::string readInput() {
-  std::string text;
-  char buf[1 << 16];
-  for (;;) {
-    ssize_t n = read(STDIN_FILENO, buf, sizeof buf);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return text;
-    text.append(buf, static_cast<size_t>(n));
-  }
-}
-
 // Takes the one way through the program that the first argument names, and
 // gives the exit status; `by_hook` when a hook's dir runs it, `input` when
 // standard input was read already.
@@ -134,27 +122,11 @@ int main(int argc, char** argv) {
   const bool by_hook = mark || shown != nullptr || getenv("_FENK_HOOK") != nullptr ||
                        getenv("_FENK_TCSH") != nullptr;
   unsetenv("_FENK_HOOK");
-  if (const char* stack = getenv("_FENK_TCSH")) {
-    const std::string joined = stack;
-    unsetenv("_FENK_TCSH");
-    // In "cmd | dir" at tcsh's prompt, each command before dir gives the
-    // terminal to the pipeline's process group itself, as it starts and
-    // before it can write: whether the finder could read the terminal is
-    // known only once the piped list has ended. So it is read to its end
-    // first.
-    std::optional<std::string> piped;
-    if (InputIsPipe()) piped = readInput();
-    if (OutsideForeground()) {
-      WriteAll(STDOUT_FILENO,
-               TcshAgain(piped ? *piped : readInput(), {argv + 1, static_cast<size_t>(argc - 1)}));
-      return 0;
-    }
-    std::string answer;
-    KeepAnswer(&answer);
-    const int status = run(argc, argv, by_hook, piped ? &*piped : nullptr);
-    WriteAll(STDOUT_FILENO, TcshAnswer(answer, status, joined));
-    return 0;
-  }
+  // tcsh's hook: its own part of the protocol, in tcsh.h.
+  const auto for_tcsh =
+      RunForTcsh({argv + 1, static_cast<size_t>(argc - 1)},
+                 [&](const std::string* input) { return run(argc, argv, by_hook, input); });
+  if (for_tcsh) return *for_tcsh;
   std::string answer;
   if (shown != nullptr) KeepAnswer(&answer, 2);
   int status = run(argc, argv, by_hook);

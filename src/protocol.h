@@ -46,6 +46,12 @@
 //                    and status as above, and the status is always 0 (see
 //                    tcsh.h). tcsh's command substitution drops empty lines,
 //                    and under tcsh -e a status 2 there ends the shell.
+//   _FENK_DIRS=1     the tcsh hook again, in the commands fenk answered it
+//                    with, after a pushd where the path or the stack holds a
+//                    control byte (pushd writes a C1 control raw): fenk's
+//                    arguments are the directory stack that pushd left,
+//                    which fenk writes as pushd would, with signs
+//                    (TcshStack, tcsh.h); it runs no finder and exits 0.
 //   _FENK_SHOWN=nul  the rc and es hooks, which have no means to show a
 //   _FENK_SHOWN=lf   name with signs, nor to cut a text at a place: a path
 //                    answered with status 0 that holds a control byte is

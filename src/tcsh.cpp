@@ -1,13 +1,17 @@
 #include "tcsh.h"
 
+#include <errno.h>
 #include <stdlib.h>
 #include <string.h>
+#include <unistd.h>
 
 #include <string>
 
 #include "hook.h"
+#include "log.h"
 #include "protocol.h"
 #include "show.h"
+#include "tty.h"
 
 namespace fenk {
 
@@ -109,30 +113,92 @@ std::string TcshAnswer(std::string_view output, int status, std::string_view sta
   if (!HoldsControl(output) && !HoldsControl(stack)) {
     return Say("Switching to " + std::string(output) + "... ") + " pushd " + word + "\n";
   }
-  // pushd shows C0 controls as ^X but writes a C1 control raw: the stack,
-  // or why the path cannot be entered (in the words of the system's
-  // errors), is written by the helper.
+  // pushd shows C0 controls as ^X but writes a C1 control raw: the stack
+  // is written by fenk, run again on the stack that pushd left (by env,
+  // which sets _FENK_DIRS for it alone and is a simple command, as tcsh's
+  // one-line if needs), and why the path cannot be entered (in the words
+  // of the system's errors) by the helper.
   const std::string said = Say("Switching to " + Shown(output) + "... ");
   const std::string why = WhyNotEntered(path);
   if (why.empty()) {
-    return said + " pushd " + word + " >& /dev/null; if (! $?pushdsilent) " +
-           Helper("_fenk_stack", "$dirstack:q") + "\n";
+    return said + " pushd " + word +
+           " >& /dev/null; if (! $?pushdsilent) env _FENK_DIRS=1 fenk $dirstack:q\n";
   }
   return said + " " + Helper("_fenk_fail", TcshQuoted(Shown(path) + ": " + why + ".")) + "\n";
 }
 
-std::string TcshAgain(std::string_view list, std::span<char* const> args) {
+std::string TcshAgain(std::string_view list, std::string_view stack, std::span<char* const> args) {
   while (list.ends_with('\n')) list.remove_suffix(1);
   std::string listed = ":";
   listed.append(list);
+  // The words go through variables: tcsh fails on a line feed in a word
+  // inside the double quotes around the command substitution.
   std::string again = std::string(kEmptied) + "; set _fenk_s = " + HelperWord() +
-                      " _fenk_l = " + TcshQuoted(listed) + " _fenk_a = (";
+                      " _fenk_l = " + TcshQuoted(listed) + " _fenk_a = ( " + TcshQuoted(stack);
   for (const char* arg : args) again.append(" ").append(TcshQuoted(arg));
   again.append(
       " ); set _fenk_r = \"`/bin/sh -c \"\\$\"_fenk_s:q _fenk_list \"\\$\"_fenk_l:q "
-      "\"\\$\"#dirstack \"\\$\"dirstack:q \"\\$\"_fenk_a:q`\"; unset _fenk_s _fenk_l _fenk_a; "
-      "if ($?_fenk_r) eval $_fenk_r:q\n");
+      "\"\\$\"_fenk_a:q`\"; unset _fenk_s _fenk_l _fenk_a; if ($?_fenk_r) eval $_fenk_r:q\n");
   return again;
+}
+
+std::string TcshStack(std::span<char* const> entries, std::string_view home) {
+  std::string line;
+  for (std::string_view entry : entries) {
+    if (!home.empty() && entry.starts_with(home) &&
+        (entry.size() == home.size() || entry[home.size()] == '/')) {
+      line.append("~");
+      entry.remove_prefix(home.size());
+    }
+    line.append(entry).append(" ");
+  }
+  return Shown(line).append("\n");
+}
+
+namespace {
+
+// Standard input's text to its end (what was read, on a read error).
+std::string ReadInput() {
+  std::string text;
+  char buf[1 << 16];
+  for (;;) {
+    const ssize_t n = read(STDIN_FILENO, buf, sizeof buf);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return text;
+    text.append(buf, static_cast<size_t>(n));
+  }
+}
+
+}  // namespace
+
+std::optional<int> RunForTcsh(std::span<char* const> args,
+                              const std::function<int(const std::string* input)>& run) {
+  if (getenv("_FENK_DIRS") != nullptr) {
+    unsetenv("_FENK_DIRS");
+    const char* home = getenv("HOME");
+    WriteAll(STDOUT_FILENO, TcshStack(args, home != nullptr ? home : ""));
+    return 0;
+  }
+  const char* stack = getenv("_FENK_TCSH");
+  if (stack == nullptr) return std::nullopt;
+  const std::string joined = stack;
+  unsetenv("_FENK_TCSH");
+  // In "cmd | dir" at tcsh's prompt, each command before dir gives the
+  // terminal to the pipeline's process group itself, as it starts and
+  // before it can write: whether the finder could read the terminal is
+  // known only once the piped list has ended. So it is read to its end
+  // first.
+  std::optional<std::string> piped;
+  if (InputIsPipe()) piped = ReadInput();
+  if (OutsideForeground()) {
+    WriteAll(STDOUT_FILENO, TcshAgain(piped ? *piped : ReadInput(), joined, args));
+    return 0;
+  }
+  std::string answer;
+  KeepAnswer(&answer);
+  const int status = run(piped ? &*piped : nullptr);
+  WriteAll(STDOUT_FILENO, TcshAnswer(answer, status, joined));
+  return 0;
 }
 
 }  // namespace fenk

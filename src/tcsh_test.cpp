@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <string>
+#include <vector>
 
 #include "hook.h"
 
@@ -86,7 +87,7 @@ TEST(TcshAnswer, EchoOnlyWhereItKeepsTheBytes) {
   for (const char* name : {"LC_ALL", "LC_CTYPE", "LANG"}) unsetenv(name);
 }
 
-TEST(TcshAnswer, ControlsGoToTheHelper) {
+TEST(TcshAnswer, ControlsGoToFenkAndTheHelper) {
   for (const char* name : {"LC_ALL", "LC_CTYPE", "LANG"}) unsetenv(name);
   char tmp[] = "/tmp/fenk-tcsh-XXXXXX";
   ASSERT_NE(mkdtemp(tmp), nullptr);
@@ -98,7 +99,7 @@ TEST(TcshAnswer, ControlsGoToTheHelper) {
   const std::string said = "set _fenk_r; setenv _fenk_m 'Switching to " + shown +
                            "... '; printenv _fenk_m; unsetenv _fenk_m;";
   const std::string stack =
-      " >& /dev/null; if (! $?pushdsilent) " + kHelper + " _fenk_stack $dirstack:q\n";
+      " >& /dev/null; if (! $?pushdsilent) env _FENK_DIRS=1 fenk $dirstack:q\n";
   EXPECT_EQ(TcshAnswer(dir, 0, "/h"), said + " pushd " + word + stack);
   // A plain path, but a stack with a C1 control in it.
   EXPECT_EQ(
@@ -112,15 +113,43 @@ TEST(TcshAnswer, ControlsGoToTheHelper) {
   rmdir(tmp);
 }
 
+// The stack as pushd writes it, "~" for the home directory, signs for
+// controls.
+TEST(TcshStack, Table) {
+  struct Case {
+    const char* what;
+    std::vector<std::string> entries;
+    std::string home;
+    std::string want;
+  };
+  const Case cases[] = {
+      {"one entry", {"/a"}, "/h", "/a \n"},
+      {"home and under it", {"/h/x y", "/h", "/a"}, "/h", "~/x y ~ /a \n"},
+      {"a name that only starts as home", {"/hh", "/h/"}, "/h", "/hh ~/ \n"},
+      {"home /", {"/", "/x"}, "/", "~ /x \n"},
+      {"no home", {"/h"}, "", "/h \n"},
+      {"C0, DEL, C1 and a line feed",
+       {"/e\x1b[1m", "/d\x7f", "/c\xc2\x9b", "/n\n"},
+       "/h",
+       "/e\xe2\x90\x9b[1m /d\xe2\x90\xa1 /c\xe2\x90\xa6 /n\xe2\x90\x8a \n"},
+      {"a control in home itself", {"/\x07h/x"}, "/\x07h", "~/x \n"},
+  };
+  for (const Case& c : cases) {
+    std::vector<char*> args;
+    std::vector<std::string> copies = c.entries;
+    for (std::string& e : copies) args.push_back(e.data());
+    EXPECT_EQ(TcshStack(args, c.home), c.want) << c.what;
+  }
+}
+
 TEST(TcshAgain, ListAndArguments) {
   char a[] = "-x", b[] = "it's";
   char* args[] = {a, b};
-  EXPECT_EQ(
-      TcshAgain("p|/a\n\n", args),
-      "set _fenk_r; set _fenk_s = " + TcshQuoted(FolderData("hooks/tcsh.sh")) +
-          " _fenk_l = ':p|/a' _fenk_a = ( '-x' 'it'\\''s' ); set _fenk_r = \"`/bin/sh -c "
-          "\"\\$\"_fenk_s:q _fenk_list \"\\$\"_fenk_l:q \"\\$\"#dirstack \"\\$\"dirstack:q "
-          "\"\\$\"_fenk_a:q`\"; unset _fenk_s _fenk_l _fenk_a; if ($?_fenk_r) eval $_fenk_r:q\n");
+  EXPECT_EQ(TcshAgain("p|/a\n\n", "/h /a\nb ", args),
+            "set _fenk_r; set _fenk_s = " + TcshQuoted(FolderData("hooks/tcsh.sh")) +
+                " _fenk_l = ':p|/a' _fenk_a = ( '/h /a'$'\\n''b ' '-x' 'it'\\''s' ); set _fenk_r = "
+                "\"`/bin/sh -c \"\\$\"_fenk_s:q _fenk_list \"\\$\"_fenk_l:q \"\\$\"_fenk_a:q`\"; "
+                "unset _fenk_s _fenk_l _fenk_a; if ($?_fenk_r) eval $_fenk_r:q\n");
 }
 
 }  // namespace

@@ -896,8 +896,8 @@ test_tcsh() {
   fenk_run "$W" _FENK_TCSH=/h --
   check_run "tcsh: a relative entry" 0 "$say rel... '; pushd './rel'"$'\n' ""
   # A control in the path, or in the stack only: the message shows signs,
-  # and the helper script writes why the path cannot be entered, or the
-  # stack.
+  # the helper script writes why the path cannot be entered, and fenk, run
+  # again with _FENK_DIRS on the stack that pushd left, the stack.
   finder_prints $'esc\n'
   fenk_run "$W" _FENK_TCSH=/h --
   check_eq "tcsh: a control in a missing path" 0 "$rc"
@@ -909,7 +909,7 @@ test_tcsh() {
   mkdir -p "$W/rel"
   fenk_run "$W" _FENK_TCSH=$'/h /x\x7f' --
   case $(cat "$T/o") in
-    "$say rel... '; pushd './rel' >& /dev/null; if (! \$?pushdsilent) sh -c "*" _fenk_stack \$dirstack:q") ok ;;
+    "$say rel... '; pushd './rel' >& /dev/null; if (! \$?pushdsilent) env _FENK_DIRS=1 fenk \$dirstack:q") ok ;;
     *) fail "tcsh: a control in the stack" "$(cat -v "$T/o")" ;;
   esac
   rmdir "$W/rel"
@@ -936,6 +936,21 @@ test_tcsh() {
     "set _fenk_r; sh -c "*" _fenk_edit '$LIST'") ok ;;
     *) fail "tcsh: cfg" "$(cat -v "$T/o")" ;;
   esac
+  # Run with _FENK_DIRS, fenk writes its arguments, the stack, as pushd
+  # does, with "~" for HOME and signs for controls, and runs no finder.
+  # Each row: what it is, HOME, the entries (each ending in a tab), the line
+  # written.
+  local row what home rest line entries
+  for row in $'home and controls|/v|/v/a b\t/v\t/w\x1b]0;x\x07\t/c\xc2\x9b\t|~/a b ~ /w\xe2\x90\x9b]0;x\xe2\x90\x87 /c\xe2\x90\xa6 ' \
+    $'no home||/v\t|/v ' $'a line feed|/v|/vv/\n\t|/vv/\xe2\x90\x8a '; do
+    what=${row%%|*} rest=${row#*|}
+    home=${rest%%|*} rest=${rest#*|}
+    line=${rest##*|}
+    mapfile -td $'\t' entries < <(printf %s "${rest%|*}")
+    fenk_run "$W" _FENK_DIRS=1 ${home:+HOME=$home} -- "${entries[@]}"
+    check_run "tcsh: the stack, $what" 0 "$line"$'\n' ""
+    check_not_run "tcsh: the stack, $what: no finder"
+  done
   # A panic writes its message and no commands, with status 0.
   fenk_run "$W" _FENK_TCSH=/h -- hook nosuchshell
   check_eq "tcsh: a panic: exit status" 0 "$rc"

@@ -1,13 +1,9 @@
 : fenk hook for tcsh, defining dir and its aliases d, d. and d.. ;
+: What fenk answers is written down in the sources of fenk, src/protocol.h, and the part of tcsh in src/tcsh.h: ;
+: dir runs fenk with _FENK_TCSH set to the directory stack, and fenk writes, in place of its output, ;
+: the tcsh commands that act on it, which dir evaluates. A jump starts no program but fenk. ;
 : tcsh joins the lines of an evaluated text with blanks, so each line stands alone ;
 : and there are no comments, which would hide the lines after them. ;
-: The command substitution of tcsh drops empty lines and the final line feed, and ;
-: under tcsh -e any command there that fails, as fenk does with its status 2, ends ;
-: the shell. So dir runs fenk with _FENK_TCSH set to the directory stack: fenk then ;
-: writes, in place of its output, the tcsh commands that act on it, with paths ;
-: quoted for tcsh, and exits 0, and dir evaluates them. A jump starts no program ;
-: but fenk. For the rare cases, a path or a stack with a control byte, the editor ;
-: and a list piped into dir at the prompt, the commands run a small sh script. ;
 : The first command of dir is a builtin, which tcsh runs in the shell itself at ;
 : the end of a pipeline: a list piped into dir reaches fenk there. Its command ;
 : substitution runs in a child tcsh, which sets _FENK_TCSH there alone and becomes ;
