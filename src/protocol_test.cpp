@@ -1,5 +1,6 @@
 #include "protocol.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <stdlib.h>
 #include <sys/stat.h>
@@ -7,7 +8,10 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
+
+#include "tcsh.h"
 
 namespace fenk {
 namespace {
@@ -28,6 +32,7 @@ class ScratchDir : public ::testing::Test {
 
 using ShownAnswerTest = ScratchDir;
 using WhyNotEnteredTest = ScratchDir;
+using TcshDirsTest = ScratchDir;
 
 // The signs are written out as text here: ␛ is U+241B, ␊ U+240A, ␦ U+2426.
 TEST_F(ShownAnswerTest, Table) {
@@ -79,6 +84,42 @@ TEST_F(WhyNotEnteredTest, EmptyWhereNothingStandsInTheWay) {
     EXPECT_EQ(WhyNotEntered(root_ + "/d"), "Permission denied");
   }
   ASSERT_EQ(chmod((root_ + "/d").c_str(), 0700), 0);
+}
+
+// _FENK_DIRS: fenk writes its arguments, tcsh's stack, with signs, and
+// nothing else; the variable is gone, and no run of the finder is made.
+// Without it or _FENK_TCSH, the run for tcsh is not taken.
+TEST_F(TcshDirsTest, WritesTheStackAlone) {
+  char home[] = "/h", cwd[] = "/h/a\x1b[1m", top[] = "/x";
+  char* args[] = {cwd, top};
+  const std::string out = root_ + "/out";
+  int runs = 0;
+  const auto run = [&runs](const std::string*) { return ++runs, 0; };
+  const char* had = getenv("HOME");
+  const std::string user_home = had != nullptr ? had : "";
+  ASSERT_EQ(setenv("HOME", home, 1), 0);
+  ASSERT_EQ(setenv("_FENK_DIRS", "1", 1), 0);
+  const int saved = dup(STDOUT_FILENO);
+  const int fd = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+  ASSERT_GE(fd, 0);
+  ASSERT_EQ(dup2(fd, STDOUT_FILENO), STDOUT_FILENO);
+  const std::optional<int> status = RunForTcsh(args, run);
+  ASSERT_EQ(dup2(saved, STDOUT_FILENO), STDOUT_FILENO);
+  close(fd);
+  close(saved);
+  if (had != nullptr) {
+    setenv("HOME", user_home.c_str(), 1);
+  } else {
+    unsetenv("HOME");
+  }
+  EXPECT_EQ(status, 0);
+  std::ifstream written(out);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(written), {}), "~/a␛[1m /x \n");
+  EXPECT_EQ(getenv("_FENK_DIRS"), nullptr);
+  EXPECT_EQ(runs, 0);
+  unsetenv("_FENK_TCSH");
+  EXPECT_EQ(RunForTcsh(args, run), std::nullopt);
+  EXPECT_EQ(runs, 0);
 }
 
 }  // namespace

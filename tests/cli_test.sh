@@ -947,7 +947,7 @@ test_tcsh() {
     home=${rest%%|*} rest=${rest#*|}
     line=${rest##*|}
     mapfile -td $'\t' entries < <(printf %s "${rest%|*}")
-    fenk_run "$W" _FENK_DIRS=1 ${home:+HOME=$home} -- "${entries[@]}"
+    fenk_run "$W" _FENK_DIRS=1 ${home:+"HOME=$home"} -- "${entries[@]}"
     check_run "tcsh: the stack, $what" 0 "$line"$'\n' ""
     check_not_run "tcsh: the stack, $what: no finder"
   done

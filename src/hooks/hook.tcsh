@@ -1,7 +1,8 @@
 : fenk hook for tcsh, defining dir and its aliases d, d. and d.. ;
-: What fenk answers is written down in the sources of fenk, src/protocol.h, and the part of tcsh in src/tcsh.h: ;
-: dir runs fenk with _FENK_TCSH set to the directory stack, and fenk writes, in place of its output, ;
-: the tcsh commands that act on it, which dir evaluates. A jump starts no program but fenk. ;
+: What fenk answers is written down in the sources of fenk, src/protocol.h, ;
+: and the part of tcsh in src/tcsh.h: dir runs fenk with _FENK_TCSH set to the ;
+: directory stack, and fenk writes, in place of its output, the tcsh commands ;
+: that act on it, which dir evaluates. A jump starts no program but fenk. ;
 : tcsh joins the lines of an evaluated text with blanks, so each line stands alone ;
 : and there are no comments, which would hide the lines after them. ;
 : The first command of dir is a builtin, which tcsh runs in the shell itself at ;
