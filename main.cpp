@@ -17,6 +17,7 @@
 #include "log.h"
 #include "pick.h"
 #include "protocol.h"
+#include "show.h"
 #include "tcsh.h"
 #include "tty.h"
 
@@ -123,7 +124,11 @@ int main(int argc, char** argv) {
   // fatal error, not with an uncaught bad_alloc's abort and core dump.
   std::set_new_handler([] { Fatal("out of memory"); });
   // The variables a hook sets for fenk alone, and what each asks of the run:
-  // protocol.h. None is passed on to the finder.
+  // protocol.h. None is passed on to the finder. _FENK_SIGNS asks for no run.
+  if (getenv("_FENK_SIGNS") != nullptr) {
+    WriteAll(STDOUT_FILENO, Shown(readInput()));
+    return 0;
+  }
   bool mark = getenv("_FENK_MARK") != nullptr;
   if (mark) unsetenv("_FENK_MARK");
   const char* shown = getenv("_FENK_SHOWN");

@@ -62,6 +62,11 @@
 //                    says so with the second, naming the first, in place of
 //                    the shell's own message. The answer with status 2, and
 //                    _FENK_MARK's mark after the fields, stay as they are.
+//   _FENK_SIGNS=1    the xonsh hook, for a text it shows that did not come
+//                    from fenk (the directory stack that pushd prints, an
+//                    error of the shell that names a path): fenk runs no
+//                    finder, but writes its standard input, read to its
+//                    end, shown (Shown, show.h), and ends with status 0.
 
 namespace fenk {
 
