@@ -62,6 +62,10 @@
 //                    says so with the second, naming the first, in place of
 //                    the shell's own message. The answer with status 2, and
 //                    _FENK_MARK's mark after the fields, stay as they are.
+//                    The fish, nushell, elvish and xonsh hooks set lf too,
+//                    so that no hook holds a copy of the rule of Shown; fish
+//                    and elvish word a failed change in their shell's own
+//                    words, with the shown name.
 //   _FENK_SIGNS=1    the xonsh hook, for a text it shows that did not come
 //                    from fenk (the directory stack that pushd prints, an
 //                    error of the shell that names a path): fenk runs no
