@@ -17,7 +17,6 @@
 #include "log.h"
 #include "pick.h"
 #include "protocol.h"
-#include "show.h"
 #include "tcsh.h"
 #include "tty.h"
 
@@ -126,7 +125,7 @@ int main(int argc, char** argv) {
   // The variables a hook sets for fenk alone, and what each asks of the run:
   // protocol.h. None is passed on to the finder. _FENK_SIGNS asks for no run.
   if (getenv("_FENK_SIGNS") != nullptr) {
-    WriteAll(STDOUT_FILENO, Shown(readInput()));
+    WriteAll(STDOUT_FILENO, SignsAnswer({argv + 1, static_cast<size_t>(argc - 1)}));
     return 0;
   }
   bool mark = getenv("_FENK_MARK") != nullptr;

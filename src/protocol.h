@@ -1,6 +1,7 @@
 #ifndef FENK_PROTOCOL_H_
 #define FENK_PROTOCOL_H_
 
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -68,9 +69,9 @@
 //                    words, with the shown name.
 //   _FENK_SIGNS=1    the xonsh hook, for a text it shows that did not come
 //                    from fenk (the directory stack that pushd prints, an
-//                    error of the shell that names a path): fenk runs no
-//                    finder, but writes its standard input, read to its
-//                    end, shown (Shown, show.h), and ends with status 0.
+//                    error of the shell that names a path), given as fenk's
+//                    argument: fenk runs no finder, but writes that text
+//                    shown (SignsAnswer below), and ends with status 0.
 
 namespace fenk {
 
@@ -81,6 +82,10 @@ namespace fenk {
 // way), `sep`, and `path` to its end. The first two fields hold no control
 // byte, so neither a NUL nor a line feed.
 std::string ShownAnswer(std::string_view path, char sep);
+
+// The answer to a hook that set _FENK_SIGNS, fenk's arguments being `args`:
+// the arguments joined by blanks, shown (Shown, show.h); nothing for none.
+std::string SignsAnswer(std::span<char* const> args);
 
 // Why a change of directory to `path` fails, in the system's words, read
 // from what is there now ("No such file or directory", a dangling link

@@ -10,10 +10,11 @@ import sys as _fenk_sys
 import xonsh.jobs as _fenk_jobs
 
 # _fenk_shown(text, env): text with its control bytes shown as signs, as
-# fenk shows them (_FENK_SIGNS asks it), but for the line feed that ends it,
-# as xonsh's messages end. Text that Python finds printable holds no
-# control: it is kept, and the common jump runs no second fenk. Where fenk
-# cannot be run, the text is left out rather than written raw.
+# fenk shows them (_FENK_SIGNS asks it, the text its argument), but for the
+# line feed that ends it, as xonsh's messages end. Text that Python finds
+# printable holds no control: it is kept, and the common jump runs no
+# second fenk. Where fenk cannot be run, the text is left out rather than
+# written raw.
 def _fenk_shown(text, env):
     if not text:
         return text
@@ -21,10 +22,10 @@ def _fenk_shown(text, env):
     if body.isprintable():
         return text
     try:
-        run = _fenk_subprocess.run(['fenk'], input=_fenk_os.fsencode(body),
+        run = _fenk_subprocess.run(['fenk', body], stdin=_fenk_subprocess.DEVNULL,
                                    stdout=_fenk_subprocess.PIPE,
                                    env={**env, '_FENK_SIGNS': '1'})
-    except OSError:
+    except (OSError, ValueError):
         return ''
     return _fenk_os.fsdecode(run.stdout) + text[len(body):]
 
