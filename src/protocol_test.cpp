@@ -65,23 +65,6 @@ TEST_F(ShownAnswerTest, Table) {
   }
 }
 
-TEST_F(WhyNotEnteredTest, EmptyWhereNothingStandsInTheWay) {
-  fs::create_directories(root_ + "/d/in");
-  fs::create_directory_symlink(root_ + "/d", root_ + "/ln");
-  EXPECT_EQ(WhyNotEntered(root_ + "/d"), "");
-  EXPECT_EQ(WhyNotEntered(root_ + "/ln/in"), "");
-  EXPECT_EQ(WhyNotEntered("/"), "");
-  EXPECT_EQ(WhyNotEntered(root_ + "/d/none"), "No such file or directory");
-  fs::create_symlink("loop", root_ + "/loop");
-  EXPECT_EQ(WhyNotEntered(root_ + "/loop"), "Too many levels of symbolic links");
-  // Without search permission; root passes it.
-  ASSERT_EQ(chmod((root_ + "/d").c_str(), 0600), 0);
-  if (geteuid() != 0) {
-    EXPECT_EQ(WhyNotEntered(root_ + "/d"), "Permission denied");
-  }
-  ASSERT_EQ(chmod((root_ + "/d").c_str(), 0700), 0);
-}
-
 // The signs are written out as text here: ␛ is U+241B, ␊ U+240A, ␦ U+2426,
 // ␡ U+2421.
 TEST(SignsAnswerTest, ArgumentsJoinedAndShown) {
@@ -102,6 +85,23 @@ TEST(SignsAnswerTest, ArgumentsJoinedAndShown) {
     for (const std::string& a : c.args) argv.push_back(const_cast<char*>(a.c_str()));
     EXPECT_EQ(SignsAnswer(argv), c.want) << c.what;
   }
+}
+
+TEST_F(WhyNotEnteredTest, EmptyWhereNothingStandsInTheWay) {
+  fs::create_directories(root_ + "/d/in");
+  fs::create_directory_symlink(root_ + "/d", root_ + "/ln");
+  EXPECT_EQ(WhyNotEntered(root_ + "/d"), "");
+  EXPECT_EQ(WhyNotEntered(root_ + "/ln/in"), "");
+  EXPECT_EQ(WhyNotEntered("/"), "");
+  EXPECT_EQ(WhyNotEntered(root_ + "/d/none"), "No such file or directory");
+  fs::create_symlink("loop", root_ + "/loop");
+  EXPECT_EQ(WhyNotEntered(root_ + "/loop"), "Too many levels of symbolic links");
+  // Without search permission; root passes it.
+  ASSERT_EQ(chmod((root_ + "/d").c_str(), 0600), 0);
+  if (geteuid() != 0) {
+    EXPECT_EQ(WhyNotEntered(root_ + "/d"), "Permission denied");
+  }
+  ASSERT_EQ(chmod((root_ + "/d").c_str(), 0700), 0);
 }
 
 }  // namespace
