@@ -29,4 +29,13 @@ std::string ShownAnswer(std::string_view path, char sep) {
   return answer;
 }
 
+std::string SignsAnswer(std::span<char* const> args) {
+  std::string text;
+  for (size_t i = 0; i < args.size(); ++i) {
+    if (i > 0) text += ' ';
+    text += args[i];
+  }
+  return Shown(text);
+}
+
 }  // namespace fenk

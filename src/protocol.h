@@ -1,6 +1,7 @@
 #ifndef FENK_PROTOCOL_H_
 #define FENK_PROTOCOL_H_
 
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -68,6 +69,15 @@
 //                    says so with the second, naming the first, in place of
 //                    the shell's own message. The answer with status 2, and
 //                    _FENK_MARK's mark after the fields, stay as they are.
+//                    The fish, nushell, elvish and xonsh hooks set lf too,
+//                    so that no hook holds a copy of the rule of Shown; fish
+//                    and elvish word a failed change in their shell's own
+//                    words, with the shown name.
+//   _FENK_SIGNS=1    the xonsh hook, for a text it shows that did not come
+//                    from fenk (the directory stack that pushd prints, an
+//                    error of the shell that names a path), given as fenk's
+//                    argument: fenk runs no finder, but writes that text
+//                    shown (SignsAnswer below), and ends with status 0.
 
 namespace fenk {
 
@@ -78,6 +88,10 @@ namespace fenk {
 // way), `sep`, and `path` to its end. The first two fields hold no control
 // byte, so neither a NUL nor a line feed.
 std::string ShownAnswer(std::string_view path, char sep);
+
+// The answer to a hook that set _FENK_SIGNS, fenk's arguments being `args`:
+// the arguments joined by blanks, shown (Shown, show.h); nothing for none.
+std::string SignsAnswer(std::span<char* const> args);
 
 // Why a change of directory to `path` fails, in the system's words, read
 // from what is there now ("No such file or directory", a dangling link

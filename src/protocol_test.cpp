@@ -10,6 +10,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <vector>
 
 #include "tcsh.h"
 
@@ -66,6 +67,28 @@ TEST_F(ShownAnswerTest, Table) {
       const std::string want = c.shown.empty() ? c.path : c.shown + sep + c.why + sep + c.path;
       EXPECT_EQ(ShownAnswer(c.path, sep), want) << c.what << (sep ? ", lf" : ", nul");
     }
+  }
+}
+
+// The signs are written out as text here: ␛ is U+241B, ␊ U+240A, ␦ U+2426,
+// ␡ U+2421.
+TEST(SignsAnswerTest, ArgumentsJoinedAndShown) {
+  struct Case {
+    const char* what;
+    std::vector<std::string> args;
+    std::string want;
+  };
+  const Case cases[] = {
+      {"none", {}, ""},
+      {"plain, kept", {"/a b/c"}, "/a b/c"},
+      {"a stack print", {"/h/e\x1b[1m /x\n\xc2\x9b /y\x7f"}, "/h/e␛[1m /x␊␦ /y␡"},
+      {"not UTF-8, kept", {"/a\xff\x01"}, "/a\xff␁"},
+      {"joined by blanks", {"/a", "", "/b\n"}, "/a  /b␊"},
+  };
+  for (const Case& c : cases) {
+    std::vector<char*> argv;
+    for (const std::string& a : c.args) argv.push_back(const_cast<char*>(a.c_str()));
+    EXPECT_EQ(SignsAnswer(argv), c.want) << c.what;
   }
 }
 

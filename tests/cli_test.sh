@@ -1003,6 +1003,23 @@ test_shown() {
   shown_case "another value" 0 "/v/e␛[1m${nl}No such file or directory$nl/v/e$esc" _FENK_SHOWN= --
   shown_case "with the mark" 0 "/v/e␛[1m@No such file or directory@/v/e$esc$nl." \
     _FENK_SHOWN=nul _FENK_MARK=1 --
+  # _FENK_SIGNS: the argument, whatever it is, shown; no finder runs, though
+  # a list waits on standard input.
+  local signs=(
+    "a stack" $'stack /a\e[1m /b\n\xc2\x9b\x7f\xff /c\n\n' "stack /a␛[1m /b␊␦␡"$'\xff'" /c␊␊"
+    "plain" "/a b" "/a b"
+    "a directory" "$D" "$D"
+    "cfg" "cfg" "cfg"
+  )
+  local i
+  for ((i = 0; i < ${#signs[@]}; i += 3)); do
+    reset_fake
+    fenk_exec "$W" _FENK_SIGNS=1 -- "${signs[i + 1]}" <"$LIST" >"$T/o" 2>"$T/e"
+    check_eq "signs, ${signs[i]}: exit status" 0 "$?"
+    check_file "signs, ${signs[i]}: standard output" "${signs[i + 2]}" "$T/o"
+    check_file "signs, ${signs[i]}: standard error" "" "$T/e"
+    if [ -e "$F/input" ]; then fail "signs, ${signs[i]}" "the finder ran"; else ok; fi
+  done
 }
 
 only_selected

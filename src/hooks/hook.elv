@@ -1,64 +1,51 @@
 # fenk's hook for elvish: defines dir and its short forms d, d. and d..
-# fenk prints a file to edit with status 2, nothing when nothing was chosen,
-# and otherwise the directory to change to.
-use re
+# What fenk answers, with which status, is written down in fenk's sources,
+# src/protocol.h: a directory to change to, a file to edit (status 2), or
+# nothing when nothing was chosen.
 use str
 
-# The controls in a name: C0, DEL, and C1 (U+0080 to U+009F, two bytes in
-# UTF-8). Bytes that are no UTF-8 match none of them. As a pattern, to show
-# them, and as characters, to find one without compiling a pattern on each
-# jump.
-var controls = '[\x00-\x1f\x7f\x{80}-\x{9f}]'
-var control-chars = "\x01\x02\x03\x04\x05\x06\x07\x08\x09\x0a\x0b\x0c\x0d\x0e\x0f\x10\x11\x12\x13\x14\x15\x16\x17\x18\x19\x1a\x1b\x1c\x1d\x1e\x1f\x7f\u0080\u0081\u0082\u0083\u0084\u0085\u0086\u0087\u0088\u0089\u008a\u008b\u008c\u008d\u008e\u008f\u0090\u0091\u0092\u0093\u0094\u0095\u0096\u0097\u0098\u0099\u009a\u009b\u009c\u009d\u009e\u009f"
+# Each function is defined before the first that calls it: elvish would
+# take a name it does not know yet for a program.
 
-# A name is shown with each control as a sign: a C0 control or DEL as its
-# Control Pictures sign (U+2400 plus the byte, U+2421), a C1 control as
-# U+2426. Every other byte passes unchanged.
-fn shown {|text|
-  re:replace $controls {|c|
-    var b = (str:to-codepoints $c)
-    if (< $b 0x20) {
-      str:from-codepoints (+ 0x2400 $b)
-    } elif (== $b 0x7f) {
-      put "\u2421"
-    } else {
-      put "\u2426"
-    }
-  } $text
+# edit-list FILE: opens FILE, the list file, in the editor. EDITOR is a command
+# line, as other tools take it ("code --wait"), run by sh as they run it,
+# after making the list file's folder when it is missing, so that the
+# editor can save the file.
+fn edit-list {|file|
+  if (or (str:has-prefix $file -) (str:has-prefix $file +)) { set file = ./$file }
+  sh -c 'd=${1%/*}
+    [ "$d" = "$1" ] || [ -d "$d" ] || mkdir -p -- "$d" 2>/dev/null
+    eval "${EDITOR:-vi} \"\$1\""' _fenk $file
 }
 
-# What dir does with fenk's output and status, in every case.
+# What dir does with fenk's answer and status, in every case.
 fn answer {|out stat|
   if (==s $out '') { return }
+  if (==s $stat 2) {
+    edit-list $out
+    return
+  }
+  # A path with a control byte comes as three lines: its shown form, why it
+  # cannot be entered, and the path itself, which may hold line feeds of
+  # its own. Any other path comes alone.
+  var fields = [(str:split &max=3 "\n" $out)]
+  var shown target = $fields[0] $fields[-1]
+  echo 'Switching to '$shown'... '
   # A path that starts with "-" or "+" would read as an option; "./" keeps
   # it a path.
-  var target = $out
-  if (or (str:has-prefix $out -) (str:has-prefix $out +)) { set target = ./$out }
-  if (==s $stat 2) {
-    # EDITOR is a command line, as other tools take it ("code --wait"), run
-    # by sh as they run it, after making the list file's folder when it is
-    # missing, so that the editor can save the file.
-    sh -c 'd=${1%/*}
-      [ "$d" = "$1" ] || [ -d "$d" ] || mkdir -p -- "$d" 2>/dev/null
-      eval "${EDITOR:-vi} \"\$1\""' _fenk $target
-    return
+  if (or (str:has-prefix $target -) (str:has-prefix $target +)) {
+    set target shown = ./$target ./$shown
   }
-  if (not (str:contains-any $out $control-chars)) {
-    echo 'Switching to '$out'... '
+  if (== (count $fields) 1) {
     cd $target
     return
   }
-  # A name with controls is shown as signs: here, and in the exception of a
-  # change that fails, which would hold it raw.
-  echo 'Switching to '(shown $out)'... '
+  # The exception of a change that fails would hold the name raw: dir
+  # raises its own, in the same words, with the shown name.
   try {
     cd $target
-  } catch e {
-    var why = (to-string $e[reason])
-    if (and (str:has-prefix $why '<unknown ') (str:has-suffix $why '>')) {
-      set why = $why[9..-1]
-    }
-    fail (shown $why)
+  } catch {
+    fail 'chdir '$shown': '(str:to-lower $fields[1])
   }
 }
 
@@ -66,11 +53,11 @@ fn dir {|@args|
   # Every status but 0 is an exception: fenk's status is caught as an
   # answer. When fenk cannot be run, the shell's report is shown and the
   # empty output is taken as nothing chosen. The output is read whole, so
-  # that a line feed inside a path stays in it. _FENK_HOOK tells fenk that
-  # dir runs it.
+  # that a line feed inside a path stays in it. _FENK_SHOWN=lf asks fenk
+  # for the shown form of a path that holds a control byte.
   var stat = 0
   var caught = $false
-  var out = (try { tmp E:_FENK_HOOK = 1; fenk $@args } catch e {
+  var out = (try { tmp E:_FENK_HOOK = 1; tmp E:_FENK_SHOWN = lf; fenk $@args } catch e {
       set caught = $true
       if (has-key $e[reason] exit-status) {
         set stat = $e[reason][exit-status]
@@ -78,12 +65,12 @@ fn dir {|@args|
         show $e >&2
       }
   } | slurp)
-  # The common answer, status 0 and an absolute path that holds no control,
-  # is told from the rest in the fewest calls: each costs elvish a few page
-  # faults on every jump.
+  # The common answer, status 0 and an absolute path that holds no control
+  # (so no line feed), is told from the rest in the fewest calls: each
+  # costs elvish a few page faults on every jump.
   if $caught {
     answer $out $stat
-  } elif (str:contains-any $out $control-chars) {
+  } elif (str:contains $out "\n") {
     answer $out $stat
   } elif (str:has-prefix $out /) {
     echo 'Switching to '$out'... '

@@ -1,6 +1,7 @@
 # fenk's hook for xonsh: defines dir and its short forms d, d. and d..
-# fenk prints a file to edit with status 2, nothing when nothing was chosen,
-# and otherwise the directory to change to.
+# What fenk answers, with which status, is written down in fenk's sources,
+# src/protocol.h: a directory to change to, a file to edit (status 2), or
+# nothing when nothing was chosen.
 import contextlib as _fenk_contextlib
 import io as _fenk_io
 import os as _fenk_os
@@ -8,21 +9,25 @@ import subprocess as _fenk_subprocess
 import sys as _fenk_sys
 import xonsh.jobs as _fenk_jobs
 
-# A name is shown with each control as a sign: a C0 control or DEL as its
-# Control Pictures sign (U+2400 plus the byte, U+2421), a C1 control (U+0080
-# to U+009F, two bytes in UTF-8) as U+2426. Bytes that are no UTF-8 are held
-# as surrogates, and pass unchanged.
-_fenk_signs = {**{c: 0x2400 + c for c in range(0x20)}, 0x7f: 0x2421,
-               **{c: 0x2426 for c in range(0x80, 0xa0)}}
-
-
-# _fenk_lines(text): text shown, but for the line feed that ends it, as
-# xonsh's messages end.
-def _fenk_lines(text):
+# _fenk_shown(text, env): text with its control bytes shown as signs, as
+# fenk shows them (_FENK_SIGNS asks it, the text its argument), but for the
+# line feed that ends it, as xonsh's messages end. Text that Python finds
+# printable holds no control: it is kept, and the common jump runs no
+# second fenk. Where fenk cannot be run, the text is left out rather than
+# written raw.
+def _fenk_shown(text, env):
     if not text:
         return text
-    end = '\n' if text.endswith('\n') else ''
-    return text[:len(text) - len(end)].translate(_fenk_signs) + end
+    body = text[:-1] if text.endswith('\n') else text
+    if body.isprintable():
+        return text
+    try:
+        run = _fenk_subprocess.run(['fenk', body], stdin=_fenk_subprocess.DEVNULL,
+                                   stdout=_fenk_subprocess.PIPE,
+                                   env={**env, '_FENK_SIGNS': '1'})
+    except (OSError, ValueError):
+        return ''
+    return _fenk_os.fsdecode(run.stdout) + text[len(body):]
 
 
 def _fenk_dir(args, stdin=None):
@@ -33,7 +38,12 @@ def _fenk_dir(args, stdin=None):
     # (dir runs on a thread of its own: xonsh 0.13 never starts a function
     # kept to the main thread at the end of a pipe, "cmd | dir".)
     env = ${...}.detype()
-    env['_FENK_HOOK'] = '1'  # tells fenk that dir runs it
+    # _FENK_SHOWN=lf asks fenk for the shown form of a path that holds a
+    # control byte: such a path comes as three lines, its shown form, why
+    # it cannot be entered, and the path itself, which may hold line feeds
+    # of its own; any other path comes alone. Both variables are fenk's
+    # alone, not the editor's.
+    fenk_env = {**env, '_FENK_HOOK': '1', '_FENK_SHOWN': 'lf'}
     if stdin is not None and stdin is not _fenk_sys.stdin:
         # At the end of a pipe, "cmd | dir", the terminal is the pipe's: fzf
         # could not read it. fenk takes it for this shell's process group
@@ -46,7 +56,7 @@ def _fenk_dir(args, stdin=None):
             _fenk_jobs.give_terminal_to(_fenk_os.getpgrp())
     try:
         run = _fenk_subprocess.run(['fenk', *args], stdin=stdin,
-                                   stdout=_fenk_subprocess.PIPE, env=env)
+                                   stdout=_fenk_subprocess.PIPE, env=fenk_env)
     except OSError as e:
         return None, f'xonsh: fenk: {e.strerror}\n', 0
     finally:
@@ -54,27 +64,19 @@ def _fenk_dir(args, stdin=None):
     out = run.stdout
     if not out:
         return 0
+    if run.returncode == 2:
+        return _fenk_edit(out, env)
+    fields = out.split(b'\n', 2)
+    shown = _fenk_os.fsdecode(fields[0])
+    path = fields[-1]
     # A path that starts with "-" or "+" would read as an option or as a
     # directory stack entry, and a relative one is relative to where the
     # user stands: "./" keeps both paths, as CDPATH cannot lead them
     # elsewhere.
-    target = _fenk_os.fsdecode(out if out[:1] == b'/' else b'./' + out)
-    if run.returncode == 2:
-        # The list file's folder, when missing, so that the editor can save
-        # it.
-        try:
-            _fenk_os.makedirs(_fenk_os.path.dirname(target), exist_ok=True)
-        except OSError:
-            pass
-        # EDITOR is a command line, as other tools take it ("code --wait"),
-        # run by sh as they run it.
-        return _fenk_subprocess.run(
-            ['sh', '-c', 'eval "${EDITOR:-vi} \\"\\$1\\""', '_fenk', target],
-            env=env).returncode
+    target = _fenk_os.fsdecode(path if path[:1] == b'/' else b'./' + path)
     # What dir writes goes back to xonsh, which writes it where dir's output
     # goes (bytes that are no UTF-8 as they came): names shown as signs, in
     # the message, pushd's print of the stack and its errors.
-    shown = _fenk_os.fsdecode(out).translate(_fenk_signs)
     said = f'Switching to {shown}... \n'
     if _fenk_os.path.isdir(target) and not _fenk_os.access(target, _fenk_os.X_OK):
         # xonsh's pushd would stay where it is, saying nothing.
@@ -86,7 +88,24 @@ def _fenk_dir(args, stdin=None):
     hooked = _fenk_io.StringIO()
     with _fenk_contextlib.redirect_stdout(hooked):
         stack, err, status = aliases['pushd']([target])
-    return said + hooked.getvalue() + (_fenk_lines(stack) or ''), _fenk_lines(err), status
+    return (said + hooked.getvalue() + (_fenk_shown(stack, env) or ''),
+            _fenk_shown(err, env), status)
+
+
+# _fenk_edit(file, env): opens file, the list file, in the editor, after
+# making its folder when missing, so that the editor can save it. EDITOR is
+# a command line, as other tools take it ("code --wait"), run by sh as they
+# run it. A path that starts with "-" or "+" would read as an option: "./"
+# keeps it a path.
+def _fenk_edit(file, env):
+    target = _fenk_os.fsdecode(file if file[:1] == b'/' else b'./' + file)
+    try:
+        _fenk_os.makedirs(_fenk_os.path.dirname(target), exist_ok=True)
+    except OSError:
+        pass
+    return _fenk_subprocess.run(
+        ['sh', '-c', 'eval "${EDITOR:-vi} \\"\\$1\\""', '_fenk', target],
+        env=env).returncode
 
 
 # _fenk_let_go(stdin): a redirected file, "dir < list", reaches dir as a
