@@ -2,6 +2,7 @@
 
 #include <errno.h>
 #include <fcntl.h>
+#include <stdlib.h>
 #include <string.h>
 #include <unistd.h>
 
@@ -26,6 +27,14 @@ std::string ShownAnswer(std::string_view path, char sep) {
   if (why.empty()) why = strerror(EACCES);
   std::string answer = Shown(path);
   answer.append(1, sep).append(why).append(1, sep).append(path);
+  return answer;
+}
+
+std::optional<std::string> ShowAnswer() {
+  const char* text = getenv("_FENK_SHOW");
+  if (text == nullptr) return std::nullopt;
+  std::string answer = Shown(text);
+  unsetenv("_FENK_SHOW");
   return answer;
 }
 

@@ -1,6 +1,7 @@
 #ifndef FENK_PROTOCOL_H_
 #define FENK_PROTOCOL_H_
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -62,6 +63,13 @@
 //                    says so with the second, naming the first, in place of
 //                    the shell's own message. The answer with status 2, and
 //                    _FENK_MARK's mark after the fields, stay as they are.
+//   _FENK_SHOW=TEXT  the PowerShell hook, before it writes a message of its
+//                    own, of PowerShell's or of .NET's that holds a control
+//                    character (naming a path, or the folder where dir
+//                    stands): fenk does nothing else, and answers TEXT shown
+//                    (ShowAnswer below) with status 0. The hook runs it
+//                    from "/", as the folder where dir stands may be gone,
+//                    and writes the message as fenk gave it.
 
 namespace fenk {
 
@@ -72,6 +80,11 @@ namespace fenk {
 // way), `sep`, and `path` to its end. The first two fields hold no control
 // byte, so neither a NUL nor a line feed.
 std::string ShownAnswer(std::string_view path, char sep);
+
+// The answer to a hook that set _FENK_SHOW, or nothing where no hook did:
+// the variable's text shown (Shown, show.h), which holds no control byte,
+// so no line feed either. Unsets the variable.
+std::optional<std::string> ShowAnswer();
 
 // Why a change of directory to `path` fails, in the system's words, read
 // from what is there now ("No such file or directory", a dangling link

@@ -81,5 +81,30 @@ TEST_F(WhyNotEnteredTest, EmptyWhereNothingStandsInTheWay) {
   ASSERT_EQ(chmod((root_ + "/d").c_str(), 0700), 0);
 }
 
+// The signs are written out as text here: ␛ is U+241B, ␊ U+240A, ␦ U+2426.
+TEST(ShowAnswerTest, Table) {
+  struct Case {
+    const char* what;
+    std::string text;
+    std::string answer;
+  };
+  const Case cases[] = {
+      {"plain", "Cannot find path '/a b' because it does not exist.",
+       "Cannot find path '/a b' because it does not exist."},
+      {"empty", "", ""},
+      {"ESC and a bell", "x '/o\x1b]0;t\a'", "x '/o␛]0;t␇'"},
+      {"line feeds, inside and at the end", "a\nb\n", "a␊b␊"},
+      {"C1, DEL", "u\xc2\x9b[7m\x7f", "u␦[7m␡"},
+      {"not UTF-8, kept", "x\xffy\x01", "x\xffy␁"},
+  };
+  for (const Case& c : cases) {
+    ASSERT_EQ(setenv("_FENK_SHOW", c.text.c_str(), 1), 0);
+    EXPECT_EQ(ShowAnswer(), c.answer) << c.what;
+    EXPECT_EQ(getenv("_FENK_SHOW"), nullptr) << c.what << ": the variable is left set";
+  }
+  // Unset: no request, and no answer.
+  EXPECT_EQ(ShowAnswer(), std::nullopt);
+}
+
 }  // namespace
 }  // namespace fenk

@@ -1,12 +1,11 @@
-# fenk's hook for PowerShell: defines dir and its alias d.
-# fenk prints a file to edit with status 2, nothing when nothing was chosen,
-# and otherwise the directory to change to: bytes, with no line break of its
-# own.
+# fenk's hook for PowerShell: defines dir, which runs fenk and acts on its
+# answer, and its alias d. What fenk answers, with which status, is written
+# down in fenk's sources, src/protocol.h: a directory to change to, a file
+# to edit (status 2), or nothing when nothing was chosen. Every name the
+# hook adds starts with _fenk, but dir and d.
 #
 # Evaluating the hook calls no cmdlet: the first call of one loads its
-# module, which would add a quarter of a second to the shell's start. Nor
-# does it parse dir's body, which a fresh shell takes tens of milliseconds
-# over: dir's first call does.
+# module, which would add a quarter of a second to the shell's start.
 
 # The built-in alias dir would hide the function. Setting an alias to $null
 # removes it, and does nothing where there is none (the hook evaluated a
@@ -16,23 +15,19 @@
 # or constant stays, and PowerShell says why.
 ${alias:dir} = $null
 
+# dir [ARG...]: fenk with the arguments, then the change of directory, or
+# the editor on the list file.
+#
 # dir is the user's at the prompt alone. PowerShell reads the profile for
 # scripts too, and runs a script started at the prompt in the session: a
 # script, a function or a script block gets Get-ChildItem for dir, with its
 # arguments and input, as it would without the hook.
 #
-# dir's first call at the prompt parses its body and puts it in place of its
-# own: PowerShell changes a function where it finds it, in whatever scope
-# defined it. Then it runs the new dir by name, with the same arguments and
-# input, telling it that the call is the prompt's.
+# dir writes its errors itself, none through a helper: PowerShell shows an
+# error as written by the call of the function that wrote it, and dir's
+# call is the user's line, not one of the hook.
 function dir {
     if ($MyInvocation.CommandOrigin -ne 'Runspace') {
-        if ($MyInvocation.ExpectingInput) { $input | Get-ChildItem @args } else { Get-ChildItem @args }
-        return
-    }
-    ${function:dir} = [scriptblock]::Create(@'
-    if ($MyInvocation.CommandOrigin -ne 'Runspace' -and
-        -not $ExecutionContext.SessionState.PSVariable.GetValue('_fenk_prompt')) {
         if ($MyInvocation.ExpectingInput) { $input | Get-ChildItem @args } else { Get-ChildItem @args }
         return
     }
@@ -63,18 +58,6 @@ function dir {
     # feed (bytes as they come); else fenk has the shell's.
     $piped = $MyInvocation.ExpectingInput
     $run.RedirectStandardInput = $piped
-
-    # A path is shown with each control character as a visible sign, so
-    # that no name can drive the terminal: C0 as its Control Picture
-    # (U+2400 on), DEL as U+2421, C1 as U+2426.
-    $controls = '[\x00-\x1f\x7f-\x9f]'
-    $show = {
-        param($s)
-        $s -replace $controls, {
-            $c = [int][char]$_.Value
-            if ($c -lt 0x20) { [char](0x2400 + $c) } elseif ($c -eq 0x7f) { [char]0x2421 } else { [char]0x2426 }
-        }
-    }
 
     # A fenk that cannot be run is reported, even where errors stop the
     # user's commands, and dir goes on as when nothing was chosen. fenk's
@@ -125,8 +108,8 @@ function dir {
         }
     } catch {
         # The message may name the folder here.
-        if ($_.Exception.Message -match $controls) {
-            $_.ErrorDetails = [Management.Automation.ErrorDetails]::new((& $show $_.Exception.Message))
+        if ($_.Exception.Message -match '\p{Cc}') {
+            $_.ErrorDetails = [Management.Automation.ErrorDetails]::new((_fenk_show $_.Exception.Message $fenk.Source))
         }
         Write-Error -ErrorRecord $_ -ErrorAction Continue
     }
@@ -136,7 +119,7 @@ function dir {
     try {
         $out = [Text.UTF8Encoding]::new($false, $true).GetString($bytes)
     } catch {
-        $shown = & $show ([Text.Encoding]::UTF8.GetString($bytes))
+        $shown = _fenk_show ([Text.Encoding]::UTF8.GetString($bytes)) $fenk.Source
         $what = if ($stat -eq 2) { 'open a file' } else { 'enter a directory' }
         Write-Error -Category InvalidArgument -TargetObject $shown "PowerShell cannot $what whose name is not valid in its character set: $shown"
         return
@@ -177,34 +160,52 @@ function dir {
     # PowerShell takes "\" in a path for "/": it would enter another
     # directory, or none.
     if ($out.Contains('\')) {
-        $shown = & $show $out
+        $shown = _fenk_show $out $fenk.Source
         Write-Error -Category InvalidArgument -TargetObject $shown "PowerShell cannot enter a directory whose path holds '\': $shown"
         return
     }
     # -LiteralPath takes "[" and "*" in a path as they are. Push-Location
     # prints nothing; its error names the path, shown as above when the
-    # path holds a control.
-    if ($out -notmatch $controls) {
+    # path holds a control character.
+    if ($out -notmatch '\p{Cc}') {
         Push-Location -LiteralPath $target
         return
     }
     Push-Location -LiteralPath $target -ErrorAction SilentlyContinue -ErrorVariable failed
     foreach ($e in $failed) {
-        $e.ErrorDetails = [Management.Automation.ErrorDetails]::new((& $show $e.Exception.Message))
-        $e.CategoryInfo.TargetName = & $show $out
+        $e.ErrorDetails = [Management.Automation.ErrorDetails]::new((_fenk_show $e.Exception.Message $fenk.Source))
+        $e.CategoryInfo.TargetName = _fenk_show $out $fenk.Source
         Write-Error -ErrorRecord $e
-    }
-'@)
-    # Called from a line of its own, dir's errors show as at the prompt, not
-    # with this line.
-    $_fenk_prompt = $true
-    if ($MyInvocation.ExpectingInput) {
-        $input | & ([scriptblock]::Create('$input | dir @args')) @args
-    } else {
-        & ([scriptblock]::Create('dir @args')) @args
     }
 }
 
+# _fenk_show TEXT FENK: TEXT as a message of dir's shows it. Where TEXT
+# holds a control character (\p{Cc}: C0, DEL and C1), which would drive the
+# terminal, fenk, the program FENK, gives it with each such character as a
+# visible sign (_FENK_SHOW). It runs from "/", as the folder here may be
+# gone. Where it cannot, a line in TEXT's place says so.
+function _fenk_show([string] $Text, [string] $Fenk) {
+    if ($Text -notmatch '\p{Cc}') { return $Text }
+    try {
+        $run = [Diagnostics.ProcessStartInfo]::new($Fenk)
+        $run.WorkingDirectory = '/'
+        $run.UseShellExecute = $false
+        $run.Environment['_FENK_SHOW'] = $Text
+        $run.RedirectStandardOutput = $true
+        $p = [Diagnostics.Process]::Start($run)
+        try {
+            $got = [IO.MemoryStream]::new()
+            $p.StandardOutput.BaseStream.CopyTo($got)
+            $p.WaitForExit()
+            if ($p.ExitCode -eq 0) { return [Text.UTF8Encoding]::new($false).GetString($got.ToArray()) }
+        } finally {
+            $p.Dispose()
+        }
+    } catch {
+    }
+    'a message that names a path with control characters, which fenk could not show'
+}
+
+# d for dir. An alias names a command without arguments: there is no d. for
+# "dir ." nor d.. for "dir ..".
 ${alias:d} = 'dir'
-# Set-Alias -Name d. -Value 'dir .'
-# Set-Alias -Name d.. -Value 'dir ..'
