@@ -949,6 +949,20 @@ case_pwsh() {
       fail "$mode, first call's error" "shows the hook's lines:$hook_lines"
     fi
     if [ -s "$T/err" ]; then ok; else fail "$mode, first call's error" "no error"; fi
+
+    # The folder here, named with control sequences, is gone: fenk cannot
+    # start there, and dir goes on as when nothing was chosen. Each error
+    # names the folder with signs, nothing raw reaches the terminal. (Where
+    # errors stop the script, it stops there.)
+    cancel
+    in_shell -- "\$g = \"$W/here\`e]0;PWNED\`a \`e[7m\"" '$null = [IO.Directory]::CreateDirectory($g)' \
+      'Set-Location -LiteralPath $g' '[IO.Directory]::Delete($g)' "$(rec dir)"
+    if [ "$mode" = plain ]; then
+      check_eq "$mode, the folder here gone: status" 0 "$(cat "$T/st" 2>/dev/null)"
+    fi
+    if [ -s "$T/err" ]; then ok; else fail "$mode, the folder here gone" "no error"; fi
+    no_controls "$mode, the folder here gone: output" "$T/out"
+    no_controls "$mode, the folder here gone: errors" "$T/err"
   fi
 }
 

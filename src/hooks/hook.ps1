@@ -152,11 +152,6 @@ function dir {
         & ([scriptblock]::Create("& $editor")) $target
         return
     }
-    # An empty output is no path: Push-Location alone stays where it is.
-    if (-not $out) {
-        Push-Location
-        return
-    }
     # PowerShell takes "\" in a path for "/": it would enter another
     # directory, or none.
     if ($out.Contains('\')) {
@@ -164,17 +159,19 @@ function dir {
         Write-Error -Category InvalidArgument -TargetObject $shown "PowerShell cannot enter a directory whose path holds '\': $shown"
         return
     }
-    # -LiteralPath takes "[" and "*" in a path as they are. Push-Location
-    # prints nothing; its error names the path, shown as above when the
-    # path holds a control character.
-    if ($out -notmatch '\p{Cc}') {
-        Push-Location -LiteralPath $target
+    # -LiteralPath takes "[" and "*" in a path as they are; an empty output
+    # is no path, and Push-Location without one stays where it is. It prints
+    # nothing; its error names the path, or the folder here, shown as above
+    # where that holds a control character.
+    $to = if ($out) { @{ LiteralPath = $target } } else { @{} }
+    if ("$here$out" -notmatch '\p{Cc}') {
+        Push-Location @to
         return
     }
-    Push-Location -LiteralPath $target -ErrorAction SilentlyContinue -ErrorVariable failed
+    Push-Location @to -ErrorAction SilentlyContinue -ErrorVariable failed
     foreach ($e in $failed) {
         $e.ErrorDetails = [Management.Automation.ErrorDetails]::new((_fenk_show $e.Exception.Message $fenk.Source))
-        $e.CategoryInfo.TargetName = _fenk_show $out $fenk.Source
+        $e.CategoryInfo.TargetName = _fenk_show "$($e.CategoryInfo.TargetName)" $fenk.Source
         Write-Error -ErrorRecord $e
     }
 }
