@@ -124,8 +124,10 @@ int main(int argc, char** argv) {
   std::set_new_handler([] { Fatal("out of memory"); });
   // The variables a hook sets for fenk alone, and what each asks of the run:
   // protocol.h. None is passed on to the finder.
-  if (const std::optional<std::string> shown_text = ShowAnswer()) {
-    WriteAll(STDOUT_FILENO, *shown_text);
+  std::optional<std::string> text = ShowAnswer();
+  if (!text) text = PartAnswer();
+  if (text) {
+    WriteAll(STDOUT_FILENO, *text);
     return 0;
   }
   bool mark = getenv("_FENK_MARK") != nullptr;

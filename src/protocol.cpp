@@ -6,6 +6,7 @@
 #include <string.h>
 #include <unistd.h>
 
+#include "hook.h"
 #include "show.h"
 
 namespace fenk {
@@ -35,6 +36,14 @@ std::optional<std::string> ShowAnswer() {
   if (text == nullptr) return std::nullopt;
   std::string answer = Shown(text);
   unsetenv("_FENK_SHOW");
+  return answer;
+}
+
+std::optional<std::string> PartAnswer() {
+  const char* name = getenv("_FENK_PART");
+  if (name == nullptr) return std::nullopt;
+  std::string answer(FolderData("hooks/" + std::string(name)));
+  unsetenv("_FENK_PART");
   return answer;
 }
 

@@ -70,6 +70,12 @@
 //                    (ShowAnswer below) with status 0. The hook runs it
 //                    from "/", as the folder where dir stands may be gone,
 //                    and writes the message as fenk gave it.
+//   _FENK_PART=NAME  the PowerShell hook, on dir's first call at the prompt:
+//                    fenk does nothing else, and answers the rest of the
+//                    hook, its compiled-in file hooks/NAME (dir.ps1, dir's
+//                    body, which a fresh shell would take tens of
+//                    milliseconds to parse as it starts), with status 0;
+//                    nothing for a name it does not hold.
 
 namespace fenk {
 
@@ -85,6 +91,11 @@ std::string ShownAnswer(std::string_view path, char sep);
 // the variable's text shown (Shown, show.h), which holds no control byte,
 // so no line feed either. Unsets the variable.
 std::optional<std::string> ShowAnswer();
+
+// The answer to a hook that set _FENK_PART, or nothing where no hook did:
+// the compiled-in file that the variable names under hooks/ (FolderData,
+// hook.h), empty where there is none. Unsets the variable.
+std::optional<std::string> PartAnswer();
 
 // Why a change of directory to `path` fails, in the system's words, read
 // from what is there now ("No such file or directory", a dangling link

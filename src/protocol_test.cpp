@@ -9,6 +9,8 @@
 #include <fstream>
 #include <string>
 
+#include "hook.h"
+
 namespace fenk {
 namespace {
 
@@ -104,6 +106,20 @@ TEST(ShowAnswerTest, Table) {
   }
   // Unset: no request, and no answer.
   EXPECT_EQ(ShowAnswer(), std::nullopt);
+}
+
+TEST(PartAnswerTest, TheCompiledInFileNamed) {
+  ASSERT_EQ(setenv("_FENK_PART", "dir.ps1", 1), 0);
+  const std::optional<std::string> part = PartAnswer();
+  ASSERT_TRUE(part.has_value());
+  EXPECT_EQ(*part, FolderData("hooks/dir.ps1"));
+  EXPECT_NE(part->find("$PSNativeCommandArgumentPassing"), std::string::npos);
+  EXPECT_EQ(getenv("_FENK_PART"), nullptr) << "the variable is left set";
+  for (const char* name : {"none.ps1", "", "../hooks/dir.ps1", "hooks/dir.ps1"}) {
+    ASSERT_EQ(setenv("_FENK_PART", name, 1), 0);
+    EXPECT_EQ(PartAnswer(), "") << name;
+  }
+  EXPECT_EQ(PartAnswer(), std::nullopt);
 }
 
 }  // namespace
