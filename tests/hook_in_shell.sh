@@ -892,11 +892,12 @@ case_pwsh() {
       fail "$mode, dir ~" "fzf did not get the home's subdirectories: $(cat "$T/fz/input")"
     fi
 
-    # A call after the first takes arguments and a piped list as well,
-    # after the hook was evaluated twice, or again after a call, or in a
-    # function's scope. Each row: a label, then the lines after the setup
-    # line: S the setup line, F a first call with an argument, P a piped
-    # call, { and } a function's scope.
+    # dir's first call puts the body that fenk gives in its place: a later
+    # call takes arguments and a piped list as well, after the hook was
+    # evaluated twice, or again after a call, or in a function's scope.
+    # Each row: a label, then the lines after the setup line: S the setup
+    # line, F a first call with an argument, P a piped call, { and } a
+    # function's scope.
     printf 'piped|%s\n' "$W/sf/x" >"$T/piped"
     local seq parts lines first piped
     first="$(rec "dir 'a b*'"); Copy-Item -LiteralPath $T/pwd $T/pwd1"

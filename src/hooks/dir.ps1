@@ -44,7 +44,7 @@ function _fenk_show([string] $Text, [string] $Fenk) {
 # dir writes its errors itself, none through _fenk_show: PowerShell shows an
 # error as written by the call of the function that wrote it, and dir's
 # call is the user's line.
-
+#
 # Every argument reaches the editor as it is, whatever the user prefers.
 $PSNativeCommandArgumentPassing = 'Standard'
 
