@@ -936,11 +936,12 @@ case_pwsh() {
     fi
 
     # An error of dir's own on its first call shows no line of the hook,
-    # as on any call.
+    # as on any call: neither of what the setup line evaluates nor of the
+    # body that fenk gives on the first call.
     answer quotes
     in_shell -- "$(rec dir)"
     local hook_text line hook_lines=''
-    hook_text=$("$FENK" hook pwsh)
+    hook_text=$("$FENK" hook pwsh; _FENK_PART=dir.ps1 "$FENK")
     while IFS= read -r line; do
       line=${line#… } line=${line% …}
       [ -n "$line" ] && [[ $hook_text == *"$line"* ]] && hook_lines+=" $line"
