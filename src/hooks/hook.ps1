@@ -54,7 +54,12 @@ function dir {
         Write-Error -Exception $_.Exception -Category ObjectNotFound -TargetObject fenk -ErrorAction Continue
     }
     $global:LASTEXITCODE = 0
-    if (-not $body) { return }
+    if (-not $body) {
+        # As when nothing was chosen, Push-Location alone stays where it is;
+        # fenk's absence is said already.
+        Push-Location -ErrorAction Ignore
+        return
+    }
     ${function:dir} = [scriptblock]::Create($body)
     # Called from a line of its own, dir's errors show as at the prompt, not
     # with this line.
