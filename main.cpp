@@ -111,9 +111,11 @@ int main(int argc, char** argv) {
   // fatal error, not with an uncaught bad_alloc's abort and core dump.
   std::set_new_handler([] { Fatal("out of memory"); });
   // The variables a hook sets for fenk alone, and what each asks of the run:
-  // protocol.h. None is passed on to the finder. _FENK_SIGNS asks for no run.
-  if (getenv("_FENK_SIGNS") != nullptr) {
-    WriteAll(STDOUT_FILENO, SignsAnswer({argv + 1, static_cast<size_t>(argc - 1)}));
+  // protocol.h. None is passed on to the finder.
+  std::optional<std::string> text = ShowAnswer();
+  if (!text) text = PartAnswer();
+  if (text) {
+    WriteAll(STDOUT_FILENO, *text);
     return 0;
   }
   bool mark = getenv("_FENK_MARK") != nullptr;

@@ -21,10 +21,10 @@ TEST(Folder, HoldsTheHookScriptsByteForByte) {
     bytes << in.rdbuf();
     EXPECT_EQ(bytes.str(), f.data) << f.path;
   }
-  EXPECT_EQ(paths, (std::set<std::string>{"hooks/hook.elv", "hooks/hook.es", "hooks/hook.fish",
-                                          "hooks/hook.nu", "hooks/hook.ps1", "hooks/hook.rc",
-                                          "hooks/hook.sh", "hooks/hook.tcsh", "hooks/hook.xsh",
-                                          "hooks/tcsh.sh"}));
+  EXPECT_EQ(paths, (std::set<std::string>{"hooks/dir.ps1", "hooks/hook.elv", "hooks/hook.es",
+                                          "hooks/hook.fish", "hooks/hook.nu", "hooks/hook.ps1",
+                                          "hooks/hook.rc", "hooks/hook.sh", "hooks/hook.tcsh",
+                                          "hooks/hook.xsh", "hooks/tcsh.sh"}));
 }
 
 }  // namespace

@@ -2,9 +2,11 @@
 
 #include <errno.h>
 #include <fcntl.h>
+#include <stdlib.h>
 #include <string.h>
 #include <unistd.h>
 
+#include "hook.h"
 #include "show.h"
 
 namespace fenk {
@@ -29,13 +31,20 @@ std::string ShownAnswer(std::string_view path, char sep) {
   return answer;
 }
 
-std::string SignsAnswer(std::span<char* const> args) {
-  std::string text;
-  for (size_t i = 0; i < args.size(); ++i) {
-    if (i > 0) text += ' ';
-    text += args[i];
-  }
-  return Shown(text);
+std::optional<std::string> ShowAnswer() {
+  const char* text = getenv("_FENK_SHOW");
+  if (text == nullptr) return std::nullopt;
+  std::string answer = Shown(text);
+  unsetenv("_FENK_SHOW");
+  return answer;
+}
+
+std::optional<std::string> PartAnswer() {
+  const char* name = getenv("_FENK_PART");
+  if (name == nullptr) return std::nullopt;
+  std::string answer(FolderData("hooks/" + std::string(name)));
+  unsetenv("_FENK_PART");
+  return answer;
 }
 
 }  // namespace fenk

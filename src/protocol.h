@@ -1,7 +1,7 @@
 #ifndef FENK_PROTOCOL_H_
 #define FENK_PROTOCOL_H_
 
-#include <span>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -73,11 +73,22 @@
 //                    so that no hook holds a copy of the rule of Shown; fish
 //                    and elvish word a failed change in their shell's own
 //                    words, with the shown name.
-//   _FENK_SIGNS=1    the xonsh hook, for a text it shows that did not come
-//                    from fenk (the directory stack that pushd prints, an
-//                    error of the shell that names a path), given as fenk's
-//                    argument: fenk runs no finder, but writes that text
-//                    shown (SignsAnswer below), and ends with status 0.
+//   _FENK_SHOW=TEXT  the PowerShell and xonsh hooks, before they write a
+//                    text that did not come from fenk and holds a control
+//                    character: a message of their own, of the shell's or
+//                    of .NET's naming a path or the folder where dir stands,
+//                    or the directory stack that xonsh's pushd prints. fenk
+//                    does nothing else, and answers TEXT shown (ShowAnswer
+//                    below) with status 0, whatever its arguments and
+//                    standard input. The PowerShell hook runs it from "/",
+//                    as the folder where dir stands may be gone, and writes
+//                    the message as fenk gave it.
+//   _FENK_PART=NAME  the PowerShell hook, on dir's first call at the prompt:
+//                    fenk does nothing else, and answers the rest of the
+//                    hook, its compiled-in file hooks/NAME (dir.ps1, dir's
+//                    body, which a fresh shell would take tens of
+//                    milliseconds to parse as it starts), with status 0;
+//                    nothing for a name it does not hold.
 
 namespace fenk {
 
@@ -89,9 +100,23 @@ namespace fenk {
 // byte, so neither a NUL nor a line feed.
 std::string ShownAnswer(std::string_view path, char sep);
 
-// The answer to a hook that set _FENK_SIGNS, fenk's arguments being `args`:
-// the arguments joined by blanks, shown (Shown, show.h); nothing for none.
-std::string SignsAnswer(std::span<char* const> args);
+// The answer to a hook that set _FENK_SHOWN, for a run that chose `path`
+// (status 0): `path` itself when it holds no control byte; else its shown
+// form (Shown, show.h), `sep`, what to say when a change of directory to it
+// fails (WhyNotEntered, or "Permission denied" where nothing stands in the
+// way), `sep`, and `path` to its end. The first two fields hold no control
+// byte, so neither a NUL nor a line feed.
+std::string ShownAnswer(std::string_view path, char sep);
+
+// The answer to a hook that set _FENK_SHOW, or nothing where no hook did:
+// the variable's text shown (Shown, show.h), which holds no control byte,
+// so no line feed either. Unsets the variable.
+std::optional<std::string> ShowAnswer();
+
+// The answer to a hook that set _FENK_PART, or nothing where no hook did:
+// the compiled-in file that the variable names under hooks/ (FolderData,
+// hook.h), empty where there is none. Unsets the variable.
+std::optional<std::string> PartAnswer();
 
 // Why a change of directory to `path` fails, in the system's words, read
 // from what is there now ("No such file or directory", a dangling link

@@ -10,8 +10,8 @@
 #include <fstream>
 #include <iterator>
 #include <string>
-#include <vector>
 
+#include "hook.h"
 #include "tcsh.h"
 
 namespace fenk {
@@ -70,28 +70,6 @@ TEST_F(ShownAnswerTest, Table) {
   }
 }
 
-// The signs are written out as text here: ␛ is U+241B, ␊ U+240A, ␦ U+2426,
-// ␡ U+2421.
-TEST(SignsAnswerTest, ArgumentsJoinedAndShown) {
-  struct Case {
-    const char* what;
-    std::vector<std::string> args;
-    std::string want;
-  };
-  const Case cases[] = {
-      {"none", {}, ""},
-      {"plain, kept", {"/a b/c"}, "/a b/c"},
-      {"a stack print", {"/h/e\x1b[1m /x\n\xc2\x9b /y\x7f"}, "/h/e␛[1m /x␊␦ /y␡"},
-      {"not UTF-8, kept", {"/a\xff\x01"}, "/a\xff␁"},
-      {"joined by blanks", {"/a", "", "/b\n"}, "/a  /b␊"},
-  };
-  for (const Case& c : cases) {
-    std::vector<char*> argv;
-    for (const std::string& a : c.args) argv.push_back(const_cast<char*>(a.c_str()));
-    EXPECT_EQ(SignsAnswer(argv), c.want) << c.what;
-  }
-}
-
 TEST_F(WhyNotEnteredTest, EmptyWhereNothingStandsInTheWay) {
   fs::create_directories(root_ + "/d/in");
   fs::create_directory_symlink(root_ + "/d", root_ + "/ln");
@@ -143,6 +121,45 @@ TEST_F(TcshDirsTest, WritesTheStackAlone) {
   unsetenv("_FENK_TCSH");
   EXPECT_EQ(RunForTcsh(args, run), std::nullopt);
   EXPECT_EQ(runs, 0);
+}
+
+// The signs are written out as text here: ␛ is U+241B, ␊ U+240A, ␦ U+2426.
+TEST(ShowAnswerTest, Table) {
+  struct Case {
+    const char* what;
+    std::string text;
+    std::string answer;
+  };
+  const Case cases[] = {
+      {"plain", "Cannot find path '/a b' because it does not exist.",
+       "Cannot find path '/a b' because it does not exist."},
+      {"empty", "", ""},
+      {"ESC and a bell", "x '/o\x1b]0;t\a'", "x '/o␛]0;t␇'"},
+      {"line feeds, inside and at the end", "a\nb\n", "a␊b␊"},
+      {"C1, DEL", "u\xc2\x9b[7m\x7f", "u␦[7m␡"},
+      {"not UTF-8, kept", "x\xffy\x01", "x\xffy␁"},
+  };
+  for (const Case& c : cases) {
+    ASSERT_EQ(setenv("_FENK_SHOW", c.text.c_str(), 1), 0);
+    EXPECT_EQ(ShowAnswer(), c.answer) << c.what;
+    EXPECT_EQ(getenv("_FENK_SHOW"), nullptr) << c.what << ": the variable is left set";
+  }
+  // Unset: no request, and no answer.
+  EXPECT_EQ(ShowAnswer(), std::nullopt);
+}
+
+TEST(PartAnswerTest, TheCompiledInFileNamed) {
+  ASSERT_EQ(setenv("_FENK_PART", "dir.ps1", 1), 0);
+  const std::optional<std::string> part = PartAnswer();
+  ASSERT_TRUE(part.has_value());
+  EXPECT_EQ(*part, FolderData("hooks/dir.ps1"));
+  EXPECT_NE(part->find("$PSNativeCommandArgumentPassing"), std::string::npos);
+  EXPECT_EQ(getenv("_FENK_PART"), nullptr) << "the variable is left set";
+  for (const char* name : {"none.ps1", "", "../hooks/dir.ps1", "hooks/dir.ps1"}) {
+    ASSERT_EQ(setenv("_FENK_PART", name, 1), 0);
+    EXPECT_EQ(PartAnswer(), "") << name;
+  }
+  EXPECT_EQ(PartAnswer(), std::nullopt);
 }
 
 }  // namespace

@@ -1003,23 +1003,30 @@ test_shown() {
   shown_case "another value" 0 "/v/e␛[1m${nl}No such file or directory$nl/v/e$esc" _FENK_SHOWN= --
   shown_case "with the mark" 0 "/v/e␛[1m@No such file or directory@/v/e$esc$nl." \
     _FENK_SHOWN=nul _FENK_MARK=1 --
-  # _FENK_SIGNS: the argument, whatever it is, shown; no finder runs, though
-  # a list waits on standard input.
-  local signs=(
-    "a stack" $'stack /a\e[1m /b\n\xc2\x9b\x7f\xff /c\n\n' "stack /a␛[1m /b␊␦␡"$'\xff'" /c␊␊"
-    "plain" "/a b" "/a b"
-    "a directory" "$D" "$D"
-    "cfg" "cfg" "cfg"
-  )
-  local i
-  for ((i = 0; i < ${#signs[@]}; i += 3)); do
-    reset_fake
-    fenk_exec "$W" _FENK_SIGNS=1 -- "${signs[i + 1]}" <"$LIST" >"$T/o" 2>"$T/e"
-    check_eq "signs, ${signs[i]}: exit status" 0 "$?"
-    check_file "signs, ${signs[i]}: standard output" "${signs[i + 2]}" "$T/o"
-    check_file "signs, ${signs[i]}: standard error" "" "$T/e"
-    if [ -e "$F/input" ]; then fail "signs, ${signs[i]}" "the finder ran"; else ok; fi
-  done
+  # With _FENK_SHOW=TEXT (the PowerShell hook, for a message of its own)
+  # fenk answers TEXT shown and does nothing else, whatever the arguments
+  # and the other variables: no finder, no hook, status 0.
+  # NAME TEXT OUT VAR=VALUE... -- ARG...
+  show_case() {
+    local name=$1 text=$2 out=$3
+    shift 3
+    finder_prints $'alpha\n'
+    fenk_run "$W" _FENK_SHOW="$text" "$@"
+    check_eq "show, $name: exit status" 0 "$rc"
+    check_file "show, $name: standard output" "$out" "$T/o"
+    check_file "show, $name: standard error" "" "$T/e"
+    check_not_run "show, $name: no finder"
+  }
+  show_case "a plain text" "Cannot find path '/a b'." "Cannot find path '/a b'." --
+  show_case "controls" "'/o$esc'${nl}x"$'\x7f\xc2\x9b' "'/o␛[1m'␊x␡␦" --
+  show_case "not UTF-8, kept" $'x\xffy\a' $'x\xffy'"␇" --
+  show_case "beside the mark, browsing" "a$nl" "a␊" _FENK_MARK=1 -- "$D"
+  show_case "beside _FENK_SHOWN, the hook command" "a$nl" "a␊" _FENK_SHOWN=nul _FENK_HOOK=1 -- \
+    hook nosuchshell
+  # A stack as xonsh's pushd prints it, line feeds at the end included.
+  show_case "a stack" $'stack /a\e[1m /b\n\xc2\x9b\x7f\xff /c\n\n' "stack /a␛[1m /b␊␦␡"$'\xff'" /c␊␊" --
+  # The arguments and a list on standard input change nothing.
+  show_case "beside arguments" "/a b" "/a b" -- cfg "$D"
 }
 
 only_selected

@@ -892,12 +892,12 @@ case_pwsh() {
       fail "$mode, dir ~" "fzf did not get the home's subdirectories: $(cat "$T/fz/input")"
     fi
 
-    # dir's first call parses its body and puts it in place: a later call
-    # takes arguments and a piped list as well, after the hook was evaluated
-    # twice, or again after a call, or in a function's scope. Each row: a
-    # label, then the lines after the setup line: S the setup line, F a
-    # first call with an argument, P a piped call, { and } a function's
-    # scope.
+    # dir's first call puts the body that fenk gives in its place: a later
+    # call takes arguments and a piped list as well, after the hook was
+    # evaluated twice, or again after a call, or in a function's scope.
+    # Each row: a label, then the lines after the setup line: S the setup
+    # line, F a first call with an argument, P a piped call, { and } a
+    # function's scope.
     printf 'piped|%s\n' "$W/sf/x" >"$T/piped"
     local seq parts lines first piped
     first="$(rec "dir 'a b*'"); Copy-Item -LiteralPath $T/pwd $T/pwd1"
@@ -936,11 +936,12 @@ case_pwsh() {
     fi
 
     # An error of dir's own on its first call shows no line of the hook,
-    # as on any call.
+    # as on any call: neither of what the setup line evaluates nor of the
+    # body that fenk gives on the first call.
     answer quotes
     in_shell -- "$(rec dir)"
     local hook_text line hook_lines=''
-    hook_text=$("$FENK" hook pwsh)
+    hook_text=$("$FENK" hook pwsh; _FENK_PART=dir.ps1 "$FENK")
     while IFS= read -r line; do
       line=${line#… } line=${line% …}
       [ -n "$line" ] && [[ $hook_text == *"$line"* ]] && hook_lines+=" $line"
@@ -949,6 +950,20 @@ case_pwsh() {
       fail "$mode, first call's error" "shows the hook's lines:$hook_lines"
     fi
     if [ -s "$T/err" ]; then ok; else fail "$mode, first call's error" "no error"; fi
+
+    # The folder here, named with control sequences, is gone: fenk cannot
+    # start there, and dir goes on as when nothing was chosen. Each error
+    # names the folder with signs, nothing raw reaches the terminal. (Where
+    # errors stop the script, it stops there.)
+    cancel
+    in_shell -- "\$g = \"$W/here\`e]0;PWNED\`a \`e[7m\"" '$null = [IO.Directory]::CreateDirectory($g)' \
+      'Set-Location -LiteralPath $g' '[IO.Directory]::Delete($g)' "$(rec dir)"
+    if [ "$mode" = plain ]; then
+      check_eq "$mode, the folder here gone: status" 0 "$(cat "$T/st" 2>/dev/null)"
+    fi
+    if [ -s "$T/err" ]; then ok; else fail "$mode, the folder here gone" "no error"; fi
+    no_controls "$mode, the folder here gone: output" "$T/out"
+    no_controls "$mode, the folder here gone: errors" "$T/err"
   fi
 }
 

@@ -47,14 +47,21 @@ quiet "elvish -compileonly" elvish -compileonly "$H/hook.elv"
 quiet "xonsh compilex" env F="$H/hook.xsh" xonsh --no-rc -c '_ = compilex(open($F).read(), filename=$F)'
 quiet "nu-check" env F="$H/hook.nu" "$nu" -n -c 'nu-check --debug $env.F | ignore'
 # es and pwsh are not in Debian's archive: checked where they are installed.
-# PowerShell's parser reads the hook without running it.
+# PowerShell's parser reads the hook without running it, and sees all its
+# code: text in a here-string, which it takes for a string, would be code
+# that it never reads.
 if find_shell es; then quiet "es -n" "$shell_exe" -n "$H/hook.es"; else
   echo "SKIP es -n: $why_absent"
 fi
+# dir.ps1 is dir's body, which the hook gets from fenk on dir's first call.
 if find_shell pwsh; then
-  quiet "pwsh parser" env F="$H/hook.ps1" "$shell_exe" -NoProfile -NonInteractive -Command \
-    '$e = $null; $null = [Management.Automation.Language.Parser]::ParseFile($env:F, [ref]$null, [ref]$e)
-    $e | ForEach-Object { "line $($_.Extent.StartLineNumber): $($_.Message)" }'
+  for f in hook.ps1 dir.ps1; do
+    quiet "pwsh parser, $f" env F="$H/$f" "$shell_exe" -NoProfile -NonInteractive -Command \
+      '$e = $null; $t = $null; $null = [Management.Automation.Language.Parser]::ParseFile($env:F, [ref]$t, [ref]$e)
+      $e | ForEach-Object { "line $($_.Extent.StartLineNumber): $($_.Message)" }
+      $t | Where-Object Kind -in HereStringLiteral, HereStringExpandable |
+        ForEach-Object { "line $($_.Extent.StartLineNumber): a here-string, unread by the parser" }'
+  done
 elif [ $? -eq 2 ] && [ "${CI:-}" = true ]; then
   fail "pwsh parser" "pwsh is missing"
 else

@@ -10,7 +10,7 @@ import sys as _fenk_sys
 import xonsh.jobs as _fenk_jobs
 
 # _fenk_shown(text, env): text with its control bytes shown as signs, as
-# fenk shows them (_FENK_SIGNS asks it, the text its argument), but for the
+# fenk shows them (_FENK_SHOW asks it, the text its value), but for the
 # line feed that ends it, as xonsh's messages end. Text that Python finds
 # printable holds no control: it is kept, and the common jump runs no
 # second fenk. Where fenk cannot be run, the text is left out rather than
@@ -22,9 +22,9 @@ def _fenk_shown(text, env):
     if body.isprintable():
         return text
     try:
-        run = _fenk_subprocess.run(['fenk', body], stdin=_fenk_subprocess.DEVNULL,
+        run = _fenk_subprocess.run(['fenk'], stdin=_fenk_subprocess.DEVNULL,
                                    stdout=_fenk_subprocess.PIPE,
-                                   env={**env, '_FENK_SIGNS': '1'})
+                                   env={**env, '_FENK_SHOW': body})
     except (OSError, ValueError):
         return ''
     return _fenk_os.fsdecode(run.stdout) + text[len(body):]
