@@ -132,8 +132,10 @@
 shell_rows() { sed -n 's/^row_\([a-z0-9]*\)() {$/\1/p' "${BASH_SOURCE[0]}"; }
 
 # shell_row NAME: sets the facts of NAME's row; fails where there is none.
+# Where no shell was looked for, $shell_exe is empty; $W is $T/w.
 shell_row() {
   declare -F "row_$1" >/dev/null || return 1
+  shell_exe=${shell_exe-} W=${W-${T-}/w}
   label='' rcfile='' setup='eval "$(fenk hook sh)"' setup_pre='' setup_pre_file='' check=''
   ext=sh by_text='' prompt_line='' strict_args=() strict_line=''
   rec_pre='' rec_post="; s=\$?; pwd >$T/pwd; echo \$s >$T/st"
