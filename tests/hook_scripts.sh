@@ -31,8 +31,8 @@ base_env=(env -i HOME="$T/home" PATH="$T/bin:/usr/bin:/bin" TERM=screen LANG=C.U
 # so that the hook cannot rely on it).
 . "$(dirname "$0")/shells.sh"
 shell_row "$sh" || { echo "no row for shell $sh" >&2; exit 2; }
-[ ${#runs[@]} -gt 0 ] || { echo "no scripts in the row of shell $sh" >&2; exit 2; }
-rc=$rcfile start=("${rc_start[@]}") pwdrec=$pwd_line
+[ ${#script_runs[@]} -gt 0 ] || { echo "no scripts in the row of shell $sh" >&2; exit 2; }
+rc=$rcfile start=("${rc_start[@]}") pwdrec=$pwd_line runs=("${script_runs[@]}")
 rc_lines=("$setup" "$proj" "${tty_prompt[@]}")
 mkdir -p "$T/home/$(dirname "$rc")"
 printf '%s\n' "${script[@]}" >"$T/s.$ext"

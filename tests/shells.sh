@@ -106,7 +106,7 @@
 #                a pipeline, else empty
 #
 # Where a script reads the start-up file too (hook_scripts.sh; a row is in
-# that table where runs is set):
+# that table where script_runs is set):
 #   rc_start     the command that starts the shell interactively, reading
 #                rcfile
 #   proj         a function (or alias) of the user's, proj, that runs
@@ -114,7 +114,7 @@
 #   script       a script's lines: it goes to $W/alpha, uses dir as the
 #                shell's own command there, and writes the working directory
 #                into $T/script.pwd
-#   runs         "LABEL|COMMAND" for each way a script is run, COMMAND a bash
+#   script_runs  "LABEL|COMMAND" for each way a script is run, COMMAND a bash
 #                line with %s for the script's path (in %s.outer, a script
 #                that runs it, where one is needed)
 #   outer, outer2   printf formats of the line of such an outer script
@@ -148,7 +148,7 @@ shell_row() {
   dirhook='' pwd_line='pwd >%s'
   tty=() tty_prompt=() tty_rc='' first='' export="export %s='%s'"
   stdin=('dir <%s') child=() nofinder=() pwdnow='' jobs=''
-  rc_start=() proj='' script=() runs=() outer='' outer2='' proj_jumps='' at_prompt_runs=()
+  rc_start=() proj='' script=() script_runs=() outer='' outer2='' proj_jumps='' at_prompt_runs=()
   "row_$1"
 }
 
@@ -244,7 +244,7 @@ row_fish() {
   rc_start=("$shell_exe")
   proj="function proj; dir $W/gamma; end"
   script=("cd $W/alpha" 'dir' "dir $W/alpha" "pwd >$T/script.pwd")
-  runs=("fish FILE|$shell_exe %s" "fish -c|$shell_exe -c 'source %s'")
+  script_runs=("fish FILE|$shell_exe %s" "fish -c|$shell_exe -c 'source %s'")
   proj_jumps=yes
 }
 
@@ -315,7 +315,7 @@ row_pwsh() {
   script=("Set-Location $W/alpha" '$files = dir -File' '"files here: $(@($files).Count)"'
     'dir -Name' "'$W/alpha' | dir -Name" 'dir -Path . -Filter only* | ForEach-Object Name'
     "\$PWD.Path | Out-File -LiteralPath $T/script.pwd")
-  runs=("-File|$shell_exe -NoLogo -NonInteractive -File %s"
+  script_runs=("-File|$shell_exe -NoLogo -NonInteractive -File %s"
     "& by a script|$shell_exe -NoLogo -NonInteractive -File %s.outer"
     "dot-sourced by a script|$shell_exe -NoLogo -NonInteractive -File %s.outer2")
   outer='& %s' outer2='. %s'
@@ -347,7 +347,7 @@ row_tcsh() {
   rc_start=("$shell_exe")
   proj="alias proj 'dir $W/gamma'"
   script=("cd $W/alpha" 'dir' "dir $W/alpha" "pwd >$T/script.pwd")
-  runs=("tcsh FILE|$shell_exe %s" "tcsh -c|$shell_exe -c 'source %s'")
+  script_runs=("tcsh FILE|$shell_exe %s" "tcsh -c|$shell_exe -c 'source %s'")
   proj_jumps=yes
 }
 
@@ -371,7 +371,7 @@ row_elvish() {
   rc_start=("$shell_exe")
   proj="fn proj { dir $W/gamma }"
   script=("cd $W/alpha" 'dir' "dir $W/alpha" "pwd >$T/script.pwd")
-  runs=("elvish FILE|$shell_exe %s")
+  script_runs=("elvish FILE|$shell_exe %s")
   proj_jumps=yes
 }
 
@@ -431,6 +431,6 @@ if [ "${BASH_SOURCE[0]}" = "$0" ]; then
   shell_exe=SHELL T=/T W=/T/w SRC=/SRC
   for name in $(shell_rows); do
     shell_row "$name"
-    printf '%s in tmux%s%s\n' "$name" "${runs[0]:+ scripts}" "${check:+ check}"
+    printf '%s in tmux%s%s\n' "$name" "${script_runs[0]:+ scripts}" "${check:+ check}"
   done
 fi
