@@ -14,7 +14,6 @@ sh=${1:?usage: hook_scripts.sh SHELL}
 . "$(dirname "$0")/lib.sh"
 require tmux fzf
 require_shell "$sh"
-exe=$shell_exe
 use_tmux
 
 W=$T/w

@@ -15,7 +15,6 @@ sh=${1:?usage: hook_tmux.sh SHELL}
 . "$(dirname "$0")/lib.sh"
 require tmux fzf
 require_shell "$sh"
-exe=$shell_exe
 
 use_tmux
 
