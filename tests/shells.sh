@@ -14,6 +14,14 @@
 #
 # The facts (each set to its default first, so a row sets only what differs):
 #
+# Where it is (lib.sh's find_shell):
+#   exe_find     a command (bash) that prints the shell's absolute path, or
+#                nothing where it is not installed (empty: its name on PATH)
+#   absent_why   a command (bash) that prints why this machine cannot have
+#                the shell, where it cannot: its tests are then skipped
+#                with that reason (empty, or printing nothing: a shell not
+#                installed is a missing dependency, which fails in CI)
+#
 # What the README says:
 #   label        the shell's name in the README's table of setup lines and
 #                above its line in the man page (empty: neither has a line
@@ -136,6 +144,7 @@ shell_rows() { sed -n 's/^row_\([a-z0-9]*\)() {$/\1/p' "${BASH_SOURCE[0]}"; }
 shell_row() {
   declare -F "row_$1" >/dev/null || return 1
   shell_exe=${shell_exe-} W=${W-${T-}/w}
+  exe_find='' absent_why=''
   label='' rcfile='' setup='eval "$(fenk hook sh)"' setup_pre='' setup_pre_file='' check=''
   ext=sh by_text='' prompt_line='' strict_args=() strict_line=''
   rec_pre='' rec_post="; s=\$?; pwd >$T/pwd; echo \$s >$T/st"
@@ -268,6 +277,7 @@ row_es() {
   # <={...}; a failing cd raises an exception instead, caught here as
   # status 1. It has no strict options.
   label=es rcfile=.esrc
+  absent_why='echo "es is in no package archive this machine reaches, and is not installed"'
   run=("$shell_exe") ext=es
   setup="eval \`\` '' {fenk hook es}"
   cdpath_line="cdpath = '' $T/cdp"
@@ -291,6 +301,10 @@ row_pwsh() {
   # as the text of -Command, as typed (a script run by -File gets
   # Get-ChildItem).
   label=PowerShell rcfile=.config/powershell/Microsoft.PowerShell_profile.ps1 check=yes
+  # tools/deps installs it as a dotnet tool, where PATH may not lead.
+  exe_find='command -v pwsh || { [ -x ~/.dotnet/tools/pwsh ] && echo ~/.dotnet/tools/pwsh; }'
+  absent_why='command -v dotnet >/dev/null ||
+    echo "pwsh installs as a dotnet tool, and dotnet is not on this machine"'
   run=("$shell_exe" -NoLogo -NoProfile -NonInteractive -Command) ext=ps1 by_text=yes
   setup='. ([scriptblock]::Create((fenk hook pwsh) -join "`n"))'
   chdir_hook='$ExecutionContext.SessionState.InvokeCommand.LocationChangedAction = { Write-Host "hooked: $($args[1].NewPath.Path)" }'
@@ -403,6 +417,9 @@ row_nu() {
   # that it stays put when a case changes HOME. Every failure is an error;
   # its exit status is recorded.
   label=nushell rcfile=.config/nushell/config.nu
+  # tools/deps installs it with npm: its real binary, not npm's wrapper.
+  exe_find='p=$(npm root -g)/nushell/node_modules/@nushell/linux-x64/bin/nu
+    if [ -x "$p" ]; then echo "$p"; else command -v nu; fi'
   setup_pre='fenk hook nu | save -f ($nu.default-config-dir | path join fenk.nu)'
   setup_pre_file=.config/nushell/env.nu
   run=(env XDG_CONFIG_HOME="$T/home/.config" "$shell_exe"
