@@ -9,289 +9,16 @@ sh=${1:?usage: hook_in_shell.sh SHELL}
 . "$(dirname "$0")/lib.sh"
 require_shell "$sh"
 
-# One row per shell. What a row sets:
-#   run          the shell (by the absolute path found) and its arguments,
-#                before the script file
-#   ext          the script file's extension
-#   setup        the README's setup line
-#   strict_args  arguments added to run for the strict pass
-#   strict_line  a line run before setup in the strict pass
-#                (no strict pass when both are empty)
-#   rec_pre, rec_post   run a command and write its status into $T/st and
-#                the working directory into $T/pwd: rec_pre CMD rec_post
-#   switch       printf format of the message on a change of directory
-#   stack        printf format of the directory stack that pushd then
-#                writes, from the new directory and the one left (none when
-#                empty)
-#   idle         what "nothing chosen" writes (UPTIME stands for what the
-#                stand-in uptime writes), and idle_st its status (UP stands
-#                for uptime's status)
-#   empty2       the editor's record after status 2 with an empty output
-#                ("none": no editor), and empty2_st its status (ED stands
-#                for the editor's status)
-#   shorts       the short forms: aliases (d, d. and d..), abbr (fish's
-#                abbreviations), d (d alone), or none
-#   refuses      a pattern of the paths that the shell cannot enter: dir
-#                stays, with an error (none when empty)
-#   more_entries entries of the list file for this shell alone
-#   predefine    lines that define a dir of the user's own before the hook
-#                (an alias, a function), each tried in a run of its own
-#   piped        printf formats of the lines that give dir a list file on
-#                standard input: a redirection and the shell's pipeline
-#   piped_stays  those of them in which dir runs in a child of the shell,
-#                which cannot change the shell's directory: dir must not
-#                claim a change there
-#   cdpath_line  a line that makes the shell look up relative directories
-#                in $T/cdp (CDPATH in the environment does that for the rest)
-#   charset_refuses  yes where the shell cannot hold a name that is not
-#                valid UTF-8: dir refuses it
-#   cd_fail_st   the status when the change of directory fails: "not 0", or
-#                "any" where a function's failure has no status to read
-#   by_text      yes where run takes the script's text, not its file
-#   prompt_line  a line that makes the script stand for the shell at its
-#                prompt, first in every script
-#   chdir_hook   a line that sets the shell's own handler of a change of
-#                directory to write "hooked: " and the new directory, and a
-#                line feed (none when empty)
-#   dirhook      a line that sets the shell's own hook on a change of
-#                directory to write "hooked: OLD -> NEW" and a line feed
-#                (none when empty)
-#   warned       an ERE of the warnings that the shell writes, under the
-#                strict pass's options, about what a function does: never
-#                on standard error (none when empty)
-# bash expands aliases only where it is interactive: -O expand_aliases
-# stands in for that. Every path written into a script here is made of
-# characters that need no quoting in any of these shells.
-strict_args=() strict_line='' switch='Switching to %s... \n' stack='' idle=''
-idle_st=0 empty2=none empty2_st=0 shorts=aliases ext=sh
-piped=('dir <%s' 'cat %s | dir') piped_stays=('cat %s | dir')
-cdpath_line='' charset_refuses='' by_text='' prompt_line='' chdir_hook=''
-cd_fail_st='not 0' warned='' dirhook=''
-setup='eval "$(fenk hook sh)"'
-rec_pre='' rec_post="; s=\$?; pwd >$T/pwd; echo \$s >$T/st"
-predefine=("alias dir='echo aliased'" "dir() { echo old; }")
-case $sh in
-  bash)
-    run=("$shell_exe" --norc --noprofile -O expand_aliases)
-    strict_line='set -euo pipefail' stack='%s %s\n' ;;
-  zsh)
-    run=("$shell_exe" -f)
-    # zsh and ksh run the last command of a pipeline in the shell itself.
-    # Careful users turn on the warnings of globals that a function creates
-    # or sets.
-    strict_line='setopt err_exit no_unset pipe_fail warn_create_global warn_nested_var'
-    warned='created globally|set in enclosing scope' piped_stays=()
-    dirhook='chpwd() { print -r -- "hooked: $OLDPWD -> $PWD"; }' ;;
-  dash | mksh | ksh | yash)
-    run=("$shell_exe")
-    strict_line='set -eu'
-    [ "$sh" = ksh ] && piped_stays=()
-    [ "$sh" = yash ] && charset_refuses=yes &&
-      dirhook='YASH_AFTER_CD=('\''printf "hooked: %s -> %s\n" "$OLDPWD" "$PWD"'\'')' ;;
-  busybox)
-    run=("$shell_exe" sh)
-    strict_line='set -eu' ;;
-  posh)
-    # posh has no aliases.
-    run=("$shell_exe")
-    strict_line='set -eu' shorts=none predefine=("dir() { echo old; }") ;;
-  fish)
-    # Interactive, as at the prompt: a fish script gets the dir program.
-    run=("$shell_exe" --no-config -i) ext=fish
-    setup='fenk hook fish | source'
-    chdir_hook='function _hooked --on-variable PWD; echo "hooked: $PWD"; end'
-    rec_post="; set s \$status; pwd >$T/pwd; echo \$s >$T/st"
-    switch='Switching to %s\n' idle='How are we doing @ UPTIME' idle_st=UP
-    empty2=$'edrec\n[]\n' empty2_st=ED shorts=abbr piped_stays=()
-    predefine=("function dir; echo old; end") ;;
-  rc)
-    run=("$shell_exe") ext=rc strict_args=(-e)
-    setup='eval ``(){fenk hook rc}'
-    cdpath_line="cdpath = ('' $T/cdp)"
-    piped_stays=('dir <%s' 'cat %s | dir')
-    rec_post="; s = \$status; pwd >$T/pwd; echo \$s >$T/st"
-    switch='Switching to %s\n' idle='How are we doing @UPTIME' idle_st=UP
-    empty2=$'edrec\n' empty2_st=ED shorts=none
-    predefine=("fn dir {echo old}") ;;
-  es)
-    # es has no $status: a command's value is its return value, read with
-    # <={...}; a failing cd raises an exception instead, caught here as
-    # status 1. It has no strict options.
-    run=("$shell_exe") ext=es
-    setup="eval \`\` '' {fenk hook es}"
-    cdpath_line="cdpath = '' $T/cdp"
-    # es redirects a command's input in the shell itself, but runs each
-    # command of a pipe in a child.
-    piped_stays=('cat %s | dir')
-    rec_pre="catch @ e rest {echo \$e \$rest >[1=2]; pwd >$T/pwd; echo 1 >$T/st} {let (s = <={"
-    rec_post="}) {pwd >$T/pwd; echo \$s >$T/st}}"
-    switch='Switching to %s\n' idle='How are we doing @UPTIME' idle_st=UP
-    empty2=$'edrec\n' empty2_st=ED shorts=none
-    predefine=("fn dir {echo old}") ;;
-  pwsh)
-    # $? after a function is true unless it threw, whatever went wrong in
-    # it: the status is $LASTEXITCODE, the last program's that dir ran (fenk
-    # or the editor), and an error that dir writes is seen on standard error.
-    # dir is the hook's only where typed at the prompt: a case's lines run
-    # as the text of -Command, as typed (a script run by -File gets
-    # Get-ChildItem).
-    run=("$shell_exe" -NoLogo -NoProfile -NonInteractive -Command) ext=ps1 by_text=yes
-    setup='. ([scriptblock]::Create((fenk hook pwsh) -join "`n"))'
-    chdir_hook='$ExecutionContext.SessionState.InvokeCommand.LocationChangedAction = { Write-Host "hooked: $($args[1].NewPath.Path)" }'
-    strict_line='Set-StrictMode -Version Latest; $ErrorActionPreference = "Stop"; $PSNativeCommandUseErrorActionPreference = $true'
-    rec_post="; \$s = \$LASTEXITCODE; (Get-Location).Path | Out-File -LiteralPath $T/pwd; \$s | Out-File -LiteralPath $T/st"
-    switch='' shorts=d empty2=$'edrec\n' empty2_st=ED refuses='*\\*' cd_fail_st=any
-    piped=('Get-Content -LiteralPath %s | dir') piped_stays=() charset_refuses=yes
-    predefine=("Set-Alias -Name dir -Value Get-Date -Option AllScope"
-      "function dir { 'old' }")
-    # PowerShell takes "\" for "/": the quotes once more without one. A
-    # carriage return would end a line of a program's output as PowerShell
-    # reads it.
-    more_entries=("quotes-only|$T/w/q'u\"o" "cr|$T/w/c"$'\r'"r")
-    # pwsh takes long to start: unless PWSH_FRESH is set, one pwsh runs
-    # every case, each in a runspace of its own that it keeps, after undoing
-    # what the case before changed there (serve.ps1, through pwsh_run
-    # below).
-    cat >"$T/serve.ps1" <<'PS1'
-# serve.ps1 REQUESTS REPLIES DIR: runs each script named by a line of the
-# pipe REQUESTS, with the environment in that name followed by ".env"
-# (NUL-separated NAME=VALUE), in DIR, and answers each with a line on the
-# pipe REPLIES. (A variable set empty is unset: .NET holds no empty one. The
-# hook takes an empty EDITOR as an unset one anyway.) The script's text runs
-# in a second runspace, on this console, as the console runs a line typed
-# at its prompt: what it runs is the prompt's, not a script's, and its
-# output and errors are written as there.
-param($FenkRequests, $FenkReplies, $FenkDir)
-$FenkIn = [IO.StreamReader]::new($FenkRequests)
-$FenkOut = [IO.StreamWriter]::new($FenkReplies)
-$FenkOut.AutoFlush = $true
-$FenkEnv = [Environment]::GetEnvironmentVariables()
-$FenkSpace = [runspacefactory]::CreateRunspace($Host)
-$FenkSpace.Open()
-# (run in the runspace) FenkReset: undoes what a case changed.
-$FenkReset = @'
-Set-StrictMode -Off
-$ErrorActionPreference = 'Continue'
-$PSNativeCommandUseErrorActionPreference = $false
-$ExecutionContext.SessionState.InvokeCommand.LocationChangedAction = $null
-Remove-Item Function:dir, Alias:d -Force -ErrorAction Ignore
-Set-Alias -Name dir -Value Get-ChildItem -Option AllScope -Scope Global -Force
-while ((Get-Location -Stack).Count) { Pop-Location }
-Set-Location -LiteralPath $args[0]
-Remove-Variable LASTEXITCODE -Scope Global -ErrorAction Ignore
-$Error.Clear()
-'@
-# FenkRun TEXT [ARG]: runs TEXT in the runspace, its output and errors
-# written to the console.
-function FenkRun($Text, $Arg) {
-    $p = [powershell]::Create()
-    $p.Runspace = $FenkSpace
-    $null = $p.AddScript($Text).AddArgument($Arg).AddCommand('Out-Default')
-    $p.Commands.Commands[0].MergeMyResults('Error', 'Output')
-    try {
-        $p.Invoke()
-    } catch {
-        $e = $_.Exception
-        while ($e -is [Management.Automation.MethodInvocationException] -and $e.InnerException) { $e = $e.InnerException }
-        $r = if ($e -is [Management.Automation.IContainsErrorRecord]) { $e.ErrorRecord } else { $_ }
-        Write-Error -ErrorRecord $r -ErrorAction Continue
-    } finally {
-        $p.Dispose()
-    }
-}
-while ($null -ne ($FenkScript = $FenkIn.ReadLine())) {
-    foreach ($k in @([Environment]::GetEnvironmentVariables().Keys) + $FenkEnv.Keys) {
-        [Environment]::SetEnvironmentVariable($k, $FenkEnv[$k])
-    }
-    $FenkVars = [IO.File]::ReadAllText("$FenkScript.env").Split([char]0)
-    foreach ($v in $FenkVars -ne '') {
-        $k, $x = $v.Split('=', 2)
-        [Environment]::SetEnvironmentVariable($k, $x)
-    }
-    FenkRun $FenkReset $FenkDir
-    FenkRun ([IO.File]::ReadAllText($FenkScript))
-    $FenkOut.WriteLine('done')
-}
-PS1
-    ;;
-  tcsh)
-    # Without -f, as a user's tcsh: Debian's system start-up file sets a
-    # variable named dir.
-    # The hook's aliases are the prompt's: a tcsh at its prompt has prompt
-    # set, a script does not (and gets the dir program).
-    run=("$shell_exe") ext=tcsh strict_args=(-e) prompt_line="set prompt = '> '"
-    setup='eval "`fenk hook tcsh`"'
-    chdir_hook="alias cwdcmd 'echo \"hooked: \$cwd\"'"
-    cdpath_line="set cdpath = ($T/cdp)"
-    rec_post="; set s = \$status; pwd >$T/pwd; echo \$s >$T/st"
-    # tcsh runs a builtin that ends a pipeline in the shell itself: dir's
-    # first command, which reads the list, is one. tcsh prints a job line
-    # ("[1] PID") of its own when the command before the pipe has ended
-    # before dir starts its command substitution; the one here closes its
-    # output and lives on until dir is done, so that the output is dir's
-    # alone.
-    piped=('dir <%s' "sh -c 'cat \"\$0\"; exec >&-; sleep 2' %s | dir") piped_stays=()
-    stack='%s %s \n' predefine=("alias dir 'echo aliased'") ;;
-  elvish)
-    # The hook adds its functions to the interactive namespace (eval's own
-    # is thrown away), which a script lacks: repl.elv runs the script as the
-    # interactive shell runs what is typed, each line in the namespace the
-    # lines before left, with an edit:add-var that adds to it from the next
-    # line on. Every failure is an exception; its exit status is recorded,
-    # and it is shown as elvish shows it, less the sequences of its own
-    # styling (red, underlined, plain).
-    cat >"$T/repl.elv" <<'ELV'
-use str
-var names = [&]
-var added = [&]
-set names['edit:'] = (ns [&add-var~={|name value| set added[$name] = $value }])
-for line [(slurp < $args[0] | str:split "\n" (one))] {
-  eval $line &ns=(ns $names) &on-end={|n|
-    set names = (keys $n | each {|k| put [$k $n[$k]] } | make-map)
-  }
-  for k [(keys $added)] { set names[$k] = $added[$k] }
-  set added = [&]
-}
-ELV
-    run=("$shell_exe" "$T/repl.elv") ext=elv
-    setup='var dir~ = (eval (fenk hook elvish | slurp))' piped_stays=()
-    chdir_hook="set after-chdir = [{|_| echo 'hooked: '\$pwd }]"
-    rec_pre='use re; var s = 0; try { '
-    rec_post=" } catch e { print (re:replace '\\x1b\\[(31;1|1;4)?m' '' (show \$e | slurp)) >&2; set s = (try { put \$e[reason][exit-status] } catch { put 1 }) }; pwd >$T/pwd; echo \$s >$T/st"
-    predefine=("fn dir {|@a| echo old }") ;;
-  xonsh)
-    # A script reads a bare dir as Python's; ![...] runs the command, as the
-    # hook makes a bare dir typed at the prompt do.
-    run=("$shell_exe" --no-rc) ext=xsh
-    setup='execx($(fenk hook xonsh))'
-    chdir_hook="events.on_chdir(lambda olddir, newdir, **kw: print('hooked: ' + newdir))"
-    strict_line='$RAISE_SUBPROC_ERROR = True'
-    rec_pre='_r = ![' rec_post="]; pwd >$T/pwd; echo @(_r.returncode) >$T/st"
-    # A pipe into dir: xonsh 0.13 hangs on one into a function that must run
-    # on the main thread.
-    piped=('dir <%s' 'cat %s | dir') piped_stays=()
-    stack='%s %s\n' predefine=("aliases['dir'] = 'echo aliased'") ;;
-  nu)
-    # The README's lines: env.nu saves the hook, which the setup line, the
-    # one for config.nu, then reads (source reads a file before the script
-    # runs). The configuration directory is named by XDG_CONFIG_HOME, so
-    # that it stays put when a case changes HOME. Every failure is an error;
-    # its exit status is recorded.
-    mkdir -p "$T/home/.config/nushell"
-    echo 'fenk hook nu | save -f ($nu.default-config-dir | path join fenk.nu)' \
-      >"$T/home/.config/nushell/env.nu"
-    run=(env XDG_CONFIG_HOME="$T/home/.config" "$shell_exe"
-      --env-config "$T/home/.config/nushell/env.nu") ext=nu
-    setup='source ($nu.default-config-dir | path join fenk.nu)'
-    rec_pre='let s = (try { '
-    rec_post="; 0 } catch {|e| print -e \$e.msg; \$e.exit_code? | default 1 }); pwd | save -f $T/pwd; \$s | save -f $T/st"
-    piped=('open --raw %s | dir') piped_stays=() charset_refuses=yes
-    # nushell's cd strips terminal sequences from a path, dropping every C0
-    # control but tab and line feed: dir refuses such a directory.
-    refuses=$'*[\001-\010\013-\037]*'
-    predefine=("alias dir = print aliased" "def dir [] { print old }") ;;
-  *) echo "no row for shell $sh" >&2; exit 2 ;;
-esac
+# The shell's row (tests/shells.sh): what it sets, and what each case below
+# reads of it, is described there. The stack's format for the message, "%s
+# SEP%s END", where pushd writes the stack in a script.
+. "$(dirname "$0")/shells.sh"
+W=$T/w
+shell_row "$sh" || { echo "no row for shell $sh" >&2; exit 2; }
+stack=''
+[ -z "$stack_sep" ] || [ -n "$stack_tty_only" ] || stack="%s$stack_sep%s$stack_end"
+[ -z "$setup_pre" ] || { mkdir -p "$(dirname "$T/home/$setup_pre_file")" &&
+  printf '%s\n' "$setup_pre" >"$T/home/$setup_pre_file"; }
 
 # The plain pass, and the strict one where the shell has strict options, or
 # the one that PASS names. The two share nothing: unless PASS is given, the
@@ -421,8 +148,10 @@ in_shell() {
 }
 
 # pwsh_run VAR=VALUE...: runs $T/script.ps1 as in_shell would, in the one
-# pwsh that serve.ps1 keeps, started on the first call. Its output and
-# errors are what the pwsh wrote meanwhile.
+# pwsh that tests/serve.ps1 keeps, started on the first call. Its output and
+# errors are what the pwsh wrote meanwhile. (pwsh takes long to start:
+# unless PWSH_FRESH is set, one pwsh runs every case, each in a runspace of
+# its own that it keeps, after undoing what the case before changed there.)
 pwsh_run() {
   if [ -z "${ps_pid:-}" ]; then
     rm -f "$T/ps.req" "$T/ps.ack"
@@ -432,7 +161,7 @@ pwsh_run() {
     # the requests when this script ends.)
     (exec {ps_req}>&- {ps_ack}>&- && cd "$W" &&
       exec env -i HOME="$T/home" PATH="$T/bin:/usr/bin:/bin" LANG=C.UTF-8 TERM=dumb \
-        "${run[@]/#-Command/-File}" "$T/serve.ps1" "$T/ps.req" "$T/ps.ack" "$W" \
+        "${run[@]/#-Command/-File}" "$SRC/tests/serve.ps1" "$T/ps.req" "$T/ps.ack" "$W" \
         </dev/null >"$T/ps.out" 2>"$T/ps.err") &
     ps_pid=$!
   fi

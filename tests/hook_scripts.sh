@@ -14,7 +14,6 @@ sh=${1:?usage: hook_scripts.sh SHELL}
 . "$(dirname "$0")/lib.sh"
 require tmux fzf
 require_shell "$sh"
-exe=$shell_exe
 use_tmux
 
 W=$T/w
@@ -25,70 +24,15 @@ printf 'beta|%s\n' "$W/beta" >"$T/home/.config/fenk/list"
 PROMPT='ready$'
 base_env=(env -i HOME="$T/home" PATH="$T/bin:/usr/bin:/bin" TERM=screen LANG=C.UTF-8)
 
-# One row per shell. What a row sets:
-#   rc        the start-up file, under the home
-#   rc_lines  its lines: the setup line, then a function (or alias) of the
-#             user's, proj, that runs "dir $W/gamma", and the prompt
-#             "ready$ " (set last, so that the hook cannot rely on it)
-#   start     the command that starts the shell interactively
-#   ext       a script's extension
-#   script    the script's lines: it goes to $W/alpha, uses dir as the
-#             shell's own command there, and writes the working directory
-#   runs      "LABEL|COMMAND" for each way a script is run, COMMAND a bash
-#             line with %s for the script's path (in %s.outer, a script
-#             that runs it, where one is needed)
-#   outer     printf format of the line of such an outer script
-#   pwdrec    printf format of a line typed at the prompt that writes the
-#             working directory into the file %s
-#   proj_jumps  yes where proj, run at the prompt, jumps as dir there does
-#   at_prompt printf formats of lines typed at the prompt that run the
-#             script %s in the shell itself: it still gets the shell's dir
-outer='' at_prompt_runs=()
-case $sh in
-  pwsh)
-    rc=.config/powershell/Microsoft.PowerShell_profile.ps1
-    rc_lines=('. ([scriptblock]::Create((fenk hook pwsh) -join "`n"))'
-      "function proj { dir $W/gamma }"
-      'function prompt { "ready$ " }' 'Set-PSReadLineOption -PredictionSource None')
-    start=("$exe" -NoLogo)
-    ext=ps1
-    script=("Set-Location $W/alpha" '$files = dir -File' '"files here: $(@($files).Count)"'
-      'dir -Name' "'$W/alpha' | dir -Name" 'dir -Path . -Filter only* | ForEach-Object Name'
-      "\$PWD.Path | Out-File -LiteralPath $T/script.pwd")
-    runs=("-File|$exe -NoLogo -NonInteractive -File %s" "& by a script|$exe -NoLogo -NonInteractive -File %s.outer"
-      "dot-sourced by a script|$exe -NoLogo -NonInteractive -File %s.outer2")
-    outer='& %s' outer2='. %s'
-    pwdrec="\$PWD.Path | Out-File -LiteralPath %s"
-    proj_jumps=no at_prompt_runs=('& %s' '. %s') ;;
-  fish)
-    rc=.config/fish/config.fish
-    rc_lines=('fenk hook fish | source' "function proj; dir $W/gamma; end"
-      'function fish_prompt; printf "ready\$ "; end' 'function fish_title; end')
-    start=("$exe")
-    ext=fish
-    script=("cd $W/alpha" 'dir' "dir $W/alpha" "pwd >$T/script.pwd")
-    runs=("fish FILE|$exe %s" "fish -c|$exe -c 'source %s'")
-    pwdrec='pwd >%s' proj_jumps=yes ;;
-  tcsh)
-    rc=.tcshrc
-    rc_lines=('eval "`fenk hook tcsh`"' "alias proj 'dir $W/gamma'" "set prompt = 'ready$ '")
-    start=("$exe")
-    ext=tcsh
-    script=("cd $W/alpha" 'dir' "dir $W/alpha" "pwd >$T/script.pwd")
-    runs=("tcsh FILE|$exe %s" "tcsh -c|$exe -c 'source %s'")
-    pwdrec='pwd >%s' proj_jumps=yes ;;
-  elvish)
-    # A script reads no rc.elv: it is here for the function there.
-    rc=.config/elvish/rc.elv
-    rc_lines=('var dir~ = (eval (fenk hook elvish | slurp))' "fn proj { dir $W/gamma }"
-      "set edit:prompt = { put 'ready$ ' }" 'set edit:rprompt = { }')
-    start=("$exe")
-    ext=elv
-    script=("cd $W/alpha" 'dir' "dir $W/alpha" "pwd >$T/script.pwd")
-    runs=("elvish FILE|$exe %s")
-    pwdrec='pwd >%s' proj_jumps=yes ;;
-  *) echo "no row for shell $sh" >&2; exit 2 ;;
-esac
+# The shell's row (tests/shells.sh): its start-up file, the user's function
+# proj there, the script and the ways to run it. The start-up file holds the
+# setup line, proj, and the lines that set the prompt "ready$ " (set last,
+# so that the hook cannot rely on it).
+. "$(dirname "$0")/shells.sh"
+shell_row "$sh" || { echo "no row for shell $sh" >&2; exit 2; }
+[ ${#script_runs[@]} -gt 0 ] || { echo "no scripts in the row of shell $sh" >&2; exit 2; }
+rc=$rcfile start=("${rc_start[@]}") pwdrec=$pwd_line runs=("${script_runs[@]}")
+rc_lines=("$setup" "$proj" "${tty_prompt[@]}")
 mkdir -p "$T/home/$(dirname "$rc")"
 printf '%s\n' "${script[@]}" >"$T/s.$ext"
 # shellcheck disable=SC2059

@@ -15,7 +15,6 @@ sh=${1:?usage: hook_tmux.sh SHELL}
 . "$(dirname "$0")/lib.sh"
 require tmux fzf
 require_shell "$sh"
-exe=$shell_exe
 
 use_tmux
 
@@ -51,133 +50,24 @@ PROMPT='ready$'
 base_env=(env -i HOME="$T/home" PATH="$T/bin:/usr/bin:/bin" TERM=screen
   LANG=C.UTF-8 EDITOR=edrec)
 
-# The row of this shell sets:
-#   start   the command that starts the shell interactively with that prompt
-#   setup   the README's setup line
-#   pwdrec  a line that writes the working directory and a line feed into
-#           $T/pwd
-#   shorts  the short forms that pick as dir does
-#   switch  printf format of the message on a change of directory
-#   stack   where the shell's pushd writes the directory stack: the
-#           separator between its entries and what ends it (printf
-#           formats), else empty
-#   export  printf format of a line that sets the environment variable %1$s
-#           to %2$s
-#   stdin   the lines that give dir the list file %s on standard input
-#           (printf formats): those the README names for this shell, and a
-#           pipe
-#   child   those of them in which the shell runs dir in a child process,
-#           which cannot change the shell's directory
-#   nofinder those of them in which dir starts no finder, as the finder
-#           could not read the terminal there: it says so and stays
-#   pwdnow  printf format of what the shell itself writes after a pipeline
-#           that changed its directory, else empty
-#   jobs    an ERE of the job lines that the shell itself may write for a
-#           pipeline, else empty
-#   first   a line typed before the setup line, where the shell takes its
-#           prompt from nowhere else
-#   refuses non-empty where the shell cannot enter a directory whose name
-#           holds controls: dir refuses it, saying so
-#   dirhook a line that sets the shell's own hook on a change of directory
-#           to write "hooked: OLD -> NEW" and a line feed, else empty
-setup='eval "$(fenk hook sh)"' pwdrec="pwd >$T/pwd" shorts=(d)
-switch='Switching to %s... \n' stack=() export="export %s='%s'"
-stdin=('dir <%s') child=() nofinder=() pwdnow='' jobs='' first='' refuses='' dirhook=''
-case $sh in
-  bash)
-    start=("${base_env[@]}" PS1='ready$ ' "$exe" --norc --noprofile -i)
-    stack=(' ' '\n') ;;
-  zsh)
-    start=("${base_env[@]}" PS1='ready$ ' "$exe" -f -i)
-    stack=(' ' '\n') stdin+=('cat %s | dir') pwdnow='(pwd now: %s)\n'
-    dirhook='chpwd() { print -r -- "hooked: $OLDPWD -> $PWD" }' ;;
-  ksh)
-    # An interactive ksh gives the terminal to cat, not to the shell that
-    # runs dir.
-    start=("${base_env[@]}" PS1='ready$ ' "$exe" -i)
-    stdin+=('cat %s | dir') nofinder=('cat %s | dir') ;;
-  dash)
-    start=("${base_env[@]}" PS1='ready$ ' "$exe" -i) ;;
-  mksh | yash)
-    # Each sets its own prompt (mksh as root, yash without a start-up
-    # file): the start-up file, ~/.mkshrc or ~/.yashrc, sets this one.
-    echo "PS1='ready\$ '" >"$T/home/.${sh}rc"
-    start=("${base_env[@]}" "$exe" -i)
-    [ "$sh" = mksh ] ||
-      dirhook='YASH_AFTER_CD=('\''printf "hooked: %s -> %s\n" "$OLDPWD" "$PWD"'\'')' ;;
-  busybox)
-    start=("${base_env[@]}" PS1='ready$ ' "$exe" sh -i) ;;
-  posh)
-    # posh has no aliases, and as root, reading no start-up file, a prompt
-    # of its own.
-    start=("${base_env[@]}" "$exe" -i) shorts=() first="PS1='ready\$ '" ;;
-  fish)
-    # fish's own title and prompt would show the working directory as it is.
-    start=("${base_env[@]}" "$exe" --no-config -i
-      -C 'function fish_prompt; printf "ready\$ "; end; function fish_title; end')
-    setup='fenk hook fish | source' switch='Switching to %s\n'
-    export="set -gx %s '%s'" stdin=('dir <%s' 'cat %s | dir') ;;
-  rc)
-    start=("${base_env[@]}" 'prompt=ready$ ' "$exe" -i)
-    setup='eval ``(){fenk hook rc}' shorts=() switch='Switching to %s\n'
-    # It runs a function with a redirection, as a pipeline, in a child.
-    export="%s='%s'" stdin=('dir <%s' 'cat %s | dir') child=('dir <%s' 'cat %s | dir') ;;
-  es)
-    start=("${base_env[@]}" 'prompt=ready$ ' "$exe" -i)
-    setup="eval \`\` '' {fenk hook es}" shorts=() switch='Switching to %s\n'
-    export="%s='%s'" ;;
-  pwsh)
-    # PSReadLine's predictions would write into the line; the default
-    # prompt shows the working directory as it is.
-    start=("${base_env[@]}" "$exe" -NoProfile -NoLogo -NoExit -Command
-      'function prompt { "ready$ " }; Set-PSReadLineOption -PredictionSource None')
-    setup='. ([scriptblock]::Create((fenk hook pwsh) -join "`n"))'
-    pwdrec="\$PWD.Path >$T/pwd" switch=''
-    export="\$env:%s = '%s'" stdin=('Get-Content %s | dir') ;;
-  tcsh)
-    # Without -f: Debian's system start-up file runs first, as for a user.
-    echo "set prompt = 'ready$ '" >"$T/home/.tcshrc"
-    start=("${base_env[@]}" "$exe" -i)
-    # For a pipe, it may write a job line of the command before dir.
-    setup='eval "`fenk hook tcsh`"' stack=(' ' ' \n') export="setenv %s '%s'"
-    stdin+=('cat %s | dir') jobs='^\[[0-9]+\] [0-9]+$' ;;
-  elvish)
-    printf '%s\n' "set edit:prompt = { put 'ready$ ' }" 'set edit:rprompt = { }' \
-      >"$T/elvish.rc"
-    start=("${base_env[@]}" "$exe" -rc "$T/elvish.rc")
-    setup='var dir~ = (eval (fenk hook elvish | slurp))'
-    export="set E:%s = '%s'" stdin=('dir <%s' 'cat %s | dir') ;;
-  xonsh)
-    # A bare dir at the prompt runs the command, not Python's dir. xonsh's
-    # own title would show the working directory as it is: it is the one
-    # set for each case (which xonsh then writes at each prompt: only the
-    # recording shows a control that would have changed it).
-    start=("${base_env[@]}" "$exe" --no-rc -i -D 'PROMPT=ready$ ' -D 'TITLE=fenk-title')
-    setup='execx($(fenk hook xonsh))' stack=(' ' '\n')
-    export="\$%s = '%s'" stdin=('dir <%s' 'cat %s | dir') ;;
-  nu)
-    # The README's lines in env.nu and config.nu; the setup line typed is
-    # config.nu's again. nushell's own title would show the working
-    # directory as it is.
-    mkdir -p "$T/home/.config/nushell"
-    echo 'fenk hook nu | save -f ($nu.default-config-dir | path join fenk.nu)' \
-      >"$T/home/.config/nushell/env.nu"
-    printf '%s\n' '$env.config.show_banner = false' '$env.config.shell_integration.osc2 = false' \
-      "\$env.PROMPT_COMMAND = {|| 'ready\$ ' }" "\$env.PROMPT_INDICATOR = ''" \
-      "\$env.PROMPT_COMMAND_RIGHT = ''" \
-      'source ($nu.default-config-dir | path join fenk.nu)' >"$T/home/.config/nushell/config.nu"
-    start=("${base_env[@]}" XDG_CONFIG_HOME="$T/home/.config" "$exe")
-    setup='source ($nu.default-config-dir | path join fenk.nu)'
-    pwdrec="\$\"(pwd)\\n\" | save -f $T/pwd"
-    # Its cd drops the controls from a path.
-    export="\$env.%s = '%s'" stdin=('open --raw %s | dir') refuses=1 ;;
-  *) echo "no row for shell $sh" >&2; exit 2 ;;
-esac
-# These run the last command of a pipeline in a subshell.
-case $sh in
-  bash | dash | mksh | yash | busybox | posh)
-    stdin+=('cat %s | dir') child+=('cat %s | dir') ;;
-esac
+# The shell's row (tests/shells.sh) says how it starts with that prompt,
+# and what each case below reads of it: its setup line, the message and the
+# stack that dir writes, the forms of a list on standard input, the short
+# forms (here d alone: the others differ only in the directory browsed).
+. "$(dirname "$0")/shells.sh"
+shell_row "$sh" || { echo "no row for shell $sh" >&2; exit 2; }
+start=("${base_env[@]}" "${tty[@]}")
+[ -z "$tty_rc" ] || { mkdir -p "$(dirname "$T/home/$tty_rc")" &&
+  printf '%s\n' "${tty_prompt[@]}" >"$T/home/$tty_rc"; }
+[ -z "$setup_pre" ] || { mkdir -p "$(dirname "$T/home/$setup_pre_file")" &&
+  printf '%s\n' "$setup_pre" >"$T/home/$setup_pre_file"; }
+# shellcheck disable=SC2059
+pwdrec=$(printf "$pwd_line" "$T/pwd")
+if [ "$shorts" = none ]; then shorts=(); else shorts=(d); fi
+if [ -n "$stack_sep" ]; then stack=("$stack_sep" "$stack_end"); else stack=(); fi
+# A name with controls that the shell cannot enter.
+# shellcheck disable=SC2053
+if [ -n "$refuses" ] && [[ $W/$H == $refuses ]]; then refuses=1; else refuses=''; fi
 
 # The shell runs in the tmux session "sh"; a wait that times out shows it.
 screen=sh

@@ -210,41 +210,24 @@ fake_fzf() {
   chmod 755 "$1/bin/fzf" "$1"
 }
 
-# shell_path NAME: the absolute path of the shell NAME, or nothing. Besides
-# PATH it knows where tools/deps puts the two shells that Debian lacks:
-# PowerShell as a dotnet tool, nushell's real binary inside its npm package.
-shell_path() {
-  case $1 in
-    pwsh)
-      command -v pwsh 2>/dev/null ||
-        { [ -x "$HOME/.dotnet/tools/pwsh" ] && echo "$HOME/.dotnet/tools/pwsh"; } ;;
-    nu)
-      local p
-      p=$(npm root -g 2>/dev/null)/nushell/node_modules/@nushell/linux-x64/bin/nu
-      if [ -x "$p" ]; then echo "$p"; else command -v nu 2>/dev/null; fi ;;
-    busybox) command -v busybox 2>/dev/null ;;
-    *) command -v "$1" 2>/dev/null ;;
-  esac
-  return 0
-}
-
 # find_shell NAME: sets shell_exe to NAME's absolute path and succeeds. Else
 # it sets why_absent to the reason and fails: with 1 where this machine
-# cannot have the shell (es: in no archive here; pwsh: no dotnet to install
-# it with), with 2 where the shell is a missing dependency.
+# cannot have the shell, with 2 where the shell is a missing dependency.
+# Where to look for it beyond PATH, and why a machine cannot have it, are
+# facts of its row in tests/shells.sh (exe_find, absent_why).
 find_shell() {
-  shell_exe=$(shell_path "$1")
+  local found
+  found=$(
+    . "$SRC/tests/shells.sh" || exit
+    shell_row "$1" >/dev/null 2>&1
+    p=$(eval "${exe_find:-command -v \"\$1\"}" 2>/dev/null)
+    printf '%s\n' "${p%%$'\n'*}"
+    [ -n "$p" ] || eval "${absent_why-}" 2>/dev/null
+  )
+  shell_exe=${found%%$'\n'*}
   [ -n "$shell_exe" ] && return 0
-  case $1 in
-    es)
-      why_absent="es is in no package archive this machine reaches, and is not installed"
-      return 1 ;;
-    pwsh)
-      if ! command -v dotnet >/dev/null 2>&1; then
-        why_absent="pwsh installs as a dotnet tool, and dotnet is not on this machine"
-        return 1
-      fi ;;
-  esac
+  why_absent=${found#*$'\n'}
+  [ -n "$why_absent" ] && return 1
   why_absent="$1 is not installed (make test installs it)"
   return 2
 }

@@ -11,10 +11,13 @@ mkdir -p "$T/bin" "$T/w" "$T/target"
 ln -s "$FENK" "$T/bin/fenk"
 
 # The start-up lines as the README and the man page give them (man_test.sh
-# checks that both show them). ~/.profile first puts fenk on PATH, where a
-# user has it installed: a login shell's /etc/profile sets PATH anew.
+# checks that both show them), the setup lines from the shells' rows.
+# ~/.profile first puts fenk on PATH, where a user has it installed: a login
+# shell's /etc/profile sets PATH anew.
+. "$SRC/tests/shells.sh"
+shell_row fish && fish_line=$setup
+shell_row dash && setup_line=$setup
 env_line='export ENV="$HOME/.shrc"'
-setup_line='eval "$(fenk hook sh)"'
 posh_line='case $- in *i*) eval "$(fenk hook sh)" ;; esac'
 path_line="PATH=$T/bin:\$PATH"
 mkdir -p "$T/env" "$T/yash" "$T/posh" "$T/none"
@@ -54,7 +57,7 @@ pipe="printf 't|%s\\n' $T/target | dir >/dev/null; pwd >$T/pwd"
 for c in bash:no dash:no mksh:no yash:no busybox:no posh:no zsh:yes ksh:yes fish:yes; do
   sh=${c%:*}
   case $sh in
-    fish) run=(fish --no-config -i -c "fenk hook fish | source; $pipe") ;;
+    fish) run=(fish --no-config -i -c "$fish_line; $pipe") ;;
     busybox) run=(busybox sh -c "$setup_line; $pipe") ;;
     zsh) run=(zsh -f -c "$setup_line; $pipe") ;;
     *) run=("$sh" -c "$setup_line; $pipe") ;;
