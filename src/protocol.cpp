@@ -2,6 +2,7 @@
 
 #include <errno.h>
 #include <fcntl.h>
+#include <stdlib.h>
 #include <string.h>
 #include <unistd.h>
 
@@ -20,13 +21,24 @@ std::string WhyNotEntered(std::string_view path) {
   return {};
 }
 
-std::string ShownAnswer(std::string_view path, char sep) {
-  if (!HoldsControl(path)) return std::string(path);
+std::string ShownAnswer(std::string_view path, char sep, bool fields) {
+  if (path.empty() || (!fields && !HoldsControl(path))) return std::string(path);
   std::string why = WhyNotEntered(path);
   if (why.empty()) why = strerror(EACCES);
   std::string answer = Shown(path);
   answer.append(1, sep).append(why).append(1, sep).append(path);
   return answer;
+}
+
+bool StackHoldsControl(std::string_view path, std::string_view stack) {
+  if (HoldsControl(stack) || HoldsControl(path)) return true;
+  // A shell that does not keep the path as given (bash's set -P, zsh's
+  // chase_links) puts the directory's own name in its stack.
+  char* resolved = realpath(std::string(path).c_str(), nullptr);
+  if (resolved == nullptr) return false;
+  const bool control = HoldsControl(resolved);
+  free(resolved);
+  return control;
 }
 
 }  // namespace fenk

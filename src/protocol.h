@@ -62,16 +62,39 @@
 //                    says so with the second, naming the first, in place of
 //                    the shell's own message. The answer with status 2, and
 //                    _FENK_MARK's mark after the fields, stay as they are.
+//                    The sh hook sets _FENK_SHOWN=lf too.
+//   _FENK_STACK=TEXT the sh hook, where its shell writes the directory stack
+//                    after a pushd (bash; zsh at its prompt, unless
+//                    pushd_silent is set): TEXT is the stack before the
+//                    change, its entries joined by blanks. Where TEXT, the
+//                    path or the directory the path leads to (links
+//                    resolved) holds a control byte, a path answered under
+//                    _FENK_SHOWN comes as the three fields even when it
+//                    holds none itself (its shown form is then the path):
+//                    the hook then changes directory without the shell's
+//                    stack print, and writes the stack itself, through
+//                    _FENK_SHOW. Otherwise the answer is as without it.
+//   _FENK_SHOW=1     the sh hook, to write a text that may hold a control
+//                    byte: fenk picks nothing, writes its first argument as
+//                    Shown gives it (nothing where there is none) and a line
+//                    feed, and ends with status 0.
 
 namespace fenk {
 
 // The answer to a hook that set _FENK_SHOWN, for a run that chose `path`
-// (status 0): `path` itself when it holds no control byte; else its shown
+// (status 0): `path` itself when it is empty, or holds no control byte
+// and `fields` is false; else its shown
 // form (Shown, show.h), `sep`, what to say when a change of directory to it
 // fails (WhyNotEntered, or "Permission denied" where nothing stands in the
 // way), `sep`, and `path` to its end. The first two fields hold no control
 // byte, so neither a NUL nor a line feed.
-std::string ShownAnswer(std::string_view path, char sep);
+std::string ShownAnswer(std::string_view path, char sep, bool fields = false);
+
+// True where the directory stack that a shell writes after its change to
+// `path` may hold a control byte: `stack` (the stack before the change, as
+// _FENK_STACK gives it), `path` or the directory `path` leads to, links
+// resolved, does.
+bool StackHoldsControl(std::string_view path, std::string_view stack);
 
 // Why a change of directory to `path` fails, in the system's words, read
 // from what is there now ("No such file or directory", a dangling link
