@@ -166,7 +166,7 @@ int main(int argc, char** argv) {
   if (shown != nullptr) KeepAnswer(&answer, 2);
   int status = run(argc, argv, by_hook);
   if (shown != nullptr) {
-    const bool fields = stack != nullptr && StackHoldsControl(answer, stack);
+    const bool fields = stack != nullptr && *stack != '\0' && StackHoldsControl(answer, stack);
     WriteAll(STDOUT_FILENO, status == 0 ? ShownAnswer(answer, sep, fields) : answer);
   }
   if (mark) WriteAll(STDOUT_FILENO, "\n.");

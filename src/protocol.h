@@ -73,7 +73,8 @@
 //                    holds none itself (its shown form is then the path):
 //                    the hook then changes directory without the shell's
 //                    stack print, and writes the stack itself, through
-//                    _FENK_SHOW. Otherwise the answer is as without it.
+//                    _FENK_SHOW. Otherwise, and where TEXT is empty (the
+//                    shell writes no stack), the answer is as without it.
 //   _FENK_SHOW=1     the sh hook, to write a text that may hold a control
 //                    byte: fenk picks nothing, writes its first argument as
 //                    Shown gives it (nothing where there is none) and a line

@@ -53,7 +53,10 @@ _fenk_dir() {
   case ${KSH_VERSION-}:$- in
     Version*:*m*) _fenk_foreground || return 0 ;;
   esac
-  stdout=$(_fenk_run ${1+"$@"}) && stat=0 || stat=$?
+  # (fenk runs right in $(...): zsh takes some 3 ms of processor time a
+  # jump more where $(...) calls a function, 10.6 ms against 7.6.)
+  _fenk_stack_now
+  stdout=$(_FENK_MARK=1 _FENK_SHOWN=lf _FENK_STACK=${_fenk_stack-} fenk ${1+"$@"}) && stat=0 || stat=$?
   case $stdout in
     *"$_fenk_nl.") stdout=${stdout%??} ;;
     ?*) [ -z "${YASH_VERSION-}" ] || { _fenk_cut_short; return; } ;;
@@ -174,9 +177,9 @@ _fenk_dirs() {
 }
 
 # What differs by shell:
-#   _fenk_run [ARG...]  fenk with dir's arguments and the variables of the
-#                       protocol (src/protocol.h): _FENK_STACK where the
-#                       shell writes its stack after pushd
+#   _fenk_stack_now     sets _fenk_stack, for fenk's _FENK_STACK, to the
+#                       directory stack where the shell writes it after
+#                       pushd, and leaves it empty elsewhere
 #   _fenk_in_shell      dir runs in the shell itself, not in a forked
 #                       subshell, which keeps the shell's $$: the process is
 #                       $$ (its /proc/self is /proc/$$); without /proc, no
@@ -188,7 +191,8 @@ _fenk_dirs() {
 #   _fenk_after         after _fenk_cd: writes the stack where the shell's
 #                       pushd would, and runs the directory hooks that
 #                       _fenk_cd kept the shell from running
-_fenk_run() { _FENK_MARK=1 _FENK_SHOWN=lf fenk ${1+"$@"}; }
+_fenk_stack=
+_fenk_stack_now() { :; }
 _fenk_print() { printf '%s\n' "$1"; }
 _fenk_cd() { "$_FENK_CD" "$1" 2>/dev/null; }
 _fenk_after() { :; }
@@ -214,7 +218,7 @@ fi
 if [ -n "${BASH_VERSION-}" ]; then
   # pushd writes the stack itself, as dirs does (each entry under HOME with
   # "~" for HOME): DIRSTACK holds it, the working directory first.
-  _fenk_run() { _FENK_MARK=1 _FENK_SHOWN=lf _FENK_STACK="${DIRSTACK[*]}" fenk ${1+"$@"}; }
+  _fenk_stack_now() { _fenk_stack=${DIRSTACK[*]}; }
   _fenk_cd() { "$_FENK_CD" "$1" >/dev/null 2>&1; }
   _fenk_after() {
     [ "$_FENK_CD" = cd ] || _fenk_dirs
@@ -224,12 +228,8 @@ elif [ -n "${ZSH_VERSION-}" ]; then
   # chpwd and chpwd_functions write, and before them: -q writes nothing and
   # runs neither, and _fenk_after runs them after the stack, as zsh does (a
   # failing one fails no errexit).
-  _fenk_run() {
-    if _fenk_writes_stack; then
-      _FENK_MARK=1 _FENK_SHOWN=lf _FENK_STACK="$PWD ${dirstack[*]}" fenk ${1+"$@"}
-    else
-      _FENK_MARK=1 _FENK_SHOWN=lf fenk ${1+"$@"}
-    fi
+  _fenk_stack_now() {
+    if _fenk_writes_stack; then _fenk_stack="$PWD ${dirstack[*]}"; else _fenk_stack=; fi
   }
   _fenk_cd() { "$_FENK_CD" -q "$1" 2>/dev/null; }
   _fenk_after() {
