@@ -53,8 +53,9 @@ _fenk_dir() {
   case ${KSH_VERSION-}:$- in
     Version*:*m*) _fenk_foreground || return 0 ;;
   esac
-  # (fenk runs right in $(...): zsh takes some 3 ms of processor time a
-  # jump more where $(...) calls a function, 10.6 ms against 7.6.)
+  # fenk runs right in $(...): where $(...) calls a function, zsh takes
+  # some 3 ms of processor time a jump more (perf stat: 10.6 ms against
+  # 7.6; bench/hooks: 1.87 times the hand-written hook's, against 1.16).
   _fenk_stack_now
   stdout=$(_FENK_MARK=1 _FENK_SHOWN=lf _FENK_STACK=${_fenk_stack-} fenk ${1+"$@"}) && stat=0 || stat=$?
   case $stdout in
