@@ -132,8 +132,8 @@ int main(int argc, char** argv) {
   if (shown != nullptr) unsetenv("_FENK_SHOWN");
   const char* stack = getenv("_FENK_STACK");
   if (stack != nullptr) unsetenv("_FENK_STACK");
-  if (getenv("_FENK_SHOW") != nullptr) {
-    WriteAll(STDOUT_FILENO, Shown(argc > 1 ? argv[1] : "") + "\n");
+  if (const char* text = getenv("_FENK_SHOW")) {
+    WriteAll(STDOUT_FILENO, Shown(text));
     return 0;
   }
   // Every hook's dir runs fenk with _FENK_HOOK set (or another of the

@@ -75,10 +75,10 @@
 //                    stack print, and writes the stack itself, through
 //                    _FENK_SHOW. Otherwise, and where TEXT is empty (the
 //                    shell writes no stack), the answer is as without it.
-//   _FENK_SHOW=1     the sh hook, to write a text that may hold a control
-//                    byte: fenk picks nothing, writes its first argument as
-//                    Shown gives it (nothing where there is none) and a line
-//                    feed, and ends with status 0.
+//   _FENK_SHOW=TEXT  the sh hook, to write a text that may hold a control
+//                    byte (the stack print): fenk does nothing else, and
+//                    answers TEXT as Shown gives it, which holds no line
+//                    feed, with status 0.
 
 namespace fenk {
 

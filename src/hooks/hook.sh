@@ -163,11 +163,11 @@ _fenk_edit() {
   eval "${EDITOR:-vi} \"\$1\""
 }
 
-# _fenk_say TEXT: writes TEXT with its control bytes shown as signs, and a
-# line feed (fenk does that, and nothing else, with _FENK_SHOW). Without
+# _fenk_say TEXT: writes TEXT with its control bytes shown as signs (fenk
+# does that, and nothing else, with _FENK_SHOW), and a line feed. Without
 # fenk the line is lost, never the shell under errexit.
 _fenk_say() {
-  _FENK_SHOW=1 fenk "$1" || true
+  if _FENK_SHOW=$1 fenk; then echo; fi
 }
 
 # _fenk_dirs: writes the directory stack as dirs does, with signs.
