@@ -17,6 +17,7 @@
 #include "log.h"
 #include "pick.h"
 #include "protocol.h"
+#include "show.h"
 #include "tcsh.h"
 #include "tty.h"
 
@@ -123,6 +124,8 @@ int main(int argc, char** argv) {
   const char* shown = getenv("_FENK_SHOWN");
   const char sep = shown != nullptr && std::string_view(shown) == "nul" ? '\0' : '\n';
   if (shown != nullptr) unsetenv("_FENK_SHOWN");
+  const char* stack = getenv("_FENK_STACK");
+  if (stack != nullptr) unsetenv("_FENK_STACK");
   // Every hook's dir runs fenk with _FENK_HOOK set (or another of the
   // variables above), for fenk alone.
   const bool by_hook = mark || shown != nullptr || getenv("_FENK_HOOK") != nullptr ||
@@ -136,7 +139,10 @@ int main(int argc, char** argv) {
   std::string answer;
   if (shown != nullptr) KeepAnswer(&answer, 2);
   int status = run(argc, argv, by_hook);
-  if (shown != nullptr) WriteAll(STDOUT_FILENO, status == 0 ? ShownAnswer(answer, sep) : answer);
+  if (shown != nullptr) {
+    const bool fields = stack != nullptr && *stack != '\0' && StackHoldsControl(answer, stack);
+    WriteAll(STDOUT_FILENO, status == 0 ? ShownAnswer(answer, sep, fields) : answer);
+  }
   if (mark) WriteAll(STDOUT_FILENO, "\n.");
   return status;
 }

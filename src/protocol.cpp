@@ -22,8 +22,8 @@ std::string WhyNotEntered(std::string_view path) {
   return {};
 }
 
-std::string ShownAnswer(std::string_view path, char sep) {
-  if (!HoldsControl(path)) return std::string(path);
+std::string ShownAnswer(std::string_view path, char sep, bool fields) {
+  if (path.empty() || (!fields && !HoldsControl(path))) return std::string(path);
   std::string why = WhyNotEntered(path);
   if (why.empty()) why = strerror(EACCES);
   std::string answer = Shown(path);
@@ -45,6 +45,17 @@ std::optional<std::string> PartAnswer() {
   std::string answer(FolderData("hooks/" + std::string(name)));
   unsetenv("_FENK_PART");
   return answer;
+}
+
+bool StackHoldsControl(std::string_view path, std::string_view stack) {
+  if (HoldsControl(stack) || HoldsControl(path)) return true;
+  // A shell that does not keep the path as given (bash's set -P, zsh's
+  // chase_links) puts the directory's own name in its stack.
+  char* resolved = realpath(std::string(path).c_str(), nullptr);
+  if (resolved == nullptr) return false;
+  const bool control = HoldsControl(resolved);
+  free(resolved);
+  return control;
 }
 
 }  // namespace fenk

@@ -69,20 +69,33 @@
 //                    says so with the second, naming the first, in place of
 //                    the shell's own message. The answer with status 2, and
 //                    _FENK_MARK's mark after the fields, stay as they are.
-//                    The fish, nushell, elvish and xonsh hooks set lf too,
-//                    so that no hook holds a copy of the rule of Shown; fish
-//                    and elvish word a failed change in their shell's own
-//                    words, with the shown name.
-//   _FENK_SHOW=TEXT  the PowerShell and xonsh hooks, before they write a
-//                    text that did not come from fenk and holds a control
-//                    character: a message of their own, of the shell's or
-//                    of .NET's naming a path or the folder where dir stands,
-//                    or the directory stack that xonsh's pushd prints. fenk
-//                    does nothing else, and answers TEXT shown (ShowAnswer
-//                    below) with status 0, whatever its arguments and
-//                    standard input. The PowerShell hook runs it from "/",
-//                    as the folder where dir stands may be gone, and writes
-//                    the message as fenk gave it.
+//                    The sh, fish, nushell, elvish and xonsh hooks set lf
+//                    too, so that no hook holds a copy of the rule of Shown;
+//                    fish and elvish word a failed change in their shell's
+//                    own words, with the shown name.
+//   _FENK_STACK=TEXT the sh hook, where its shell writes the directory stack
+//                    after a pushd (bash; zsh at its prompt, unless
+//                    pushd_silent is set): TEXT is the stack before the
+//                    change, its entries joined by blanks. Where TEXT, the
+//                    path or the directory the path leads to (links
+//                    resolved) holds a control byte, a path answered under
+//                    _FENK_SHOWN comes as the three fields even when it
+//                    holds none itself (its shown form is then the path):
+//                    the hook then changes directory without the shell's
+//                    stack print, and writes the stack itself, through
+//                    _FENK_SHOW. Otherwise, and where TEXT is empty (the
+//                    shell writes no stack), the answer is as without it.
+//   _FENK_SHOW=TEXT  the sh, PowerShell and xonsh hooks, before they write a
+//                    text that did not come from fenk and may hold a
+//                    control character: the directory stack that the sh
+//                    hook's shell or xonsh's pushd prints, a message of the
+//                    PowerShell hook's own, or of PowerShell's or .NET's,
+//                    naming a path or the folder where dir stands. fenk does
+//                    nothing else, and answers TEXT shown (ShowAnswer below),
+//                    with no line feed added, and status 0, whatever its
+//                    arguments and standard input. The PowerShell hook runs
+//                    it from "/", as the folder where dir stands may be
+//                    gone, and writes the message as fenk gave it.
 //   _FENK_PART=NAME  the PowerShell hook, on dir's first call at the prompt:
 //                    fenk does nothing else, and answers the rest of the
 //                    hook, its compiled-in file hooks/NAME (dir.ps1, dir's
@@ -93,20 +106,19 @@
 namespace fenk {
 
 // The answer to a hook that set _FENK_SHOWN, for a run that chose `path`
-// (status 0): `path` itself when it holds no control byte; else its shown
-// form (Shown, show.h), `sep`, what to say when a change of directory to it
-// fails (WhyNotEntered, or "Permission denied" where nothing stands in the
-// way), `sep`, and `path` to its end. The first two fields hold no control
+// (status 0): `path` itself when it is empty, or holds no control byte
+// and `fields` is false; else its shown form (Shown, show.h), `sep`, what
+// to say when a change of directory to it fails (WhyNotEntered, or
+// "Permission denied" where nothing stands in the way), `sep`, and `path`
+// to its end. The first two fields hold no control
 // byte, so neither a NUL nor a line feed.
-std::string ShownAnswer(std::string_view path, char sep);
+std::string ShownAnswer(std::string_view path, char sep, bool fields = false);
 
-// The answer to a hook that set _FENK_SHOWN, for a run that chose `path`
-// (status 0): `path` itself when it holds no control byte; else its shown
-// form (Shown, show.h), `sep`, what to say when a change of directory to it
-// fails (WhyNotEntered, or "Permission denied" where nothing stands in the
-// way), `sep`, and `path` to its end. The first two fields hold no control
-// byte, so neither a NUL nor a line feed.
-std::string ShownAnswer(std::string_view path, char sep);
+// True where the directory stack that a shell writes after its change to
+// `path` may hold a control byte: `stack` (the stack before the change, as
+// _FENK_STACK gives it), `path` or the directory `path` leads to, links
+// resolved, does.
+bool StackHoldsControl(std::string_view path, std::string_view stack);
 
 // The answer to a hook that set _FENK_SHOW, or nothing where no hook did:
 // the variable's text shown (Shown, show.h), which holds no control byte,

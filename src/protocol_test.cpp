@@ -34,6 +34,7 @@ class ScratchDir : public ::testing::Test {
 using ShownAnswerTest = ScratchDir;
 using WhyNotEnteredTest = ScratchDir;
 using TcshDirsTest = ScratchDir;
+using StackHoldsControlTest = ScratchDir;
 
 // The signs are written out as text here: ␛ is U+241B, ␊ U+240A, ␦ U+2426.
 TEST_F(ShownAnswerTest, Table) {
@@ -68,6 +69,47 @@ TEST_F(ShownAnswerTest, Table) {
       EXPECT_EQ(ShownAnswer(c.path, sep), want) << c.what << (sep ? ", lf" : ", nul");
     }
   }
+}
+
+// Asked for the fields (a stack with a control byte), a plain path comes as
+// them too, its shown form the path itself; an empty answer stays empty.
+TEST_F(ShownAnswerTest, FieldsForAPlainPath) {
+  fs::create_directory(root_ + "/plain");
+  for (const char sep : {'\0', '\n'}) {
+    EXPECT_EQ(ShownAnswer(root_ + "/plain", sep, true),
+              root_ + "/plain" + sep + "Permission denied" + sep + root_ + "/plain");
+    EXPECT_EQ(ShownAnswer(root_ + "/none", sep, true),
+              root_ + "/none" + sep + "No such file or directory" + sep + root_ + "/none");
+    EXPECT_EQ(ShownAnswer(root_ + "/e\x1b", sep, true), ShownAnswer(root_ + "/e\x1b", sep));
+    EXPECT_EQ(ShownAnswer("", sep, true), "");
+    EXPECT_EQ(ShownAnswer("", sep), "");
+  }
+}
+
+TEST_F(StackHoldsControlTest, Table) {
+  const std::string r = root_;
+  fs::create_directory(r + "/plain");
+  fs::create_directory(r + "/e\x1b[1m");
+  fs::create_directory_symlink(r + "/e\x1b[1m", r + "/to-e");
+  fs::create_directory_symlink(r + "/plain", r + "/to-plain");
+  struct Case {
+    const char* what;
+    std::string path;
+    std::string stack;
+    bool control;
+  };
+  const Case cases[] = {
+      {"all plain", r + "/plain", r + " /home/u", false},
+      {"a missing path", r + "/none", r, false},
+      {"empty stack", r + "/plain", "", false},
+      {"the path", r + "/e\x1b[1m", r, true},
+      {"an entry of the stack", r + "/plain", r + " /a\nb " + r, true},
+      {"a C1 control in the stack", r + "/plain", "/x\xc2\x9b", true},
+      {"not UTF-8 alone", r + "/plain", "/x\xff", false},
+      {"a link to such a directory", r + "/to-e", r, true},
+      {"a link to a plain one", r + "/to-plain", r, false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(StackHoldsControl(c.path, c.stack), c.control) << c.what;
 }
 
 TEST_F(WhyNotEnteredTest, EmptyWhereNothingStandsInTheWay) {

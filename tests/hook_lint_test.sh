@@ -17,17 +17,14 @@ quiet() {
 }
 
 quiet shellcheck shellcheck "$H/hook.sh"
-# dir and the helpers of its rare paths are put together from text when the
-# hook is evaluated: the functions so made are checked too, as bash and
-# ksh93 hold them (the variables they read are the hook's own, set outside
-# them, and A && B || C is meant as it stands).
+# The functions that each shell defines for itself are checked too, as bash
+# and ksh93 hold them (the variables they read are the hook's own, set
+# outside them; A && B || C is meant as it stands; a line feed in a pattern,
+# unquoted for posh, matches itself).
 for sh in bash ksh; do
-  out=$(env FENK="$FENK" "$sh" -c 'eval "$("$FENK" hook sh)"; eval "$_fenk_lib"
-    for v in R C D; do
-      eval "printf \"%s() {\\n%s\\n}\\n\" _fenk_text_$v \"\$_fenk_$v\""
-    done
-    typeset -f' 2>&1) && [ -n "$out" ] || { fail "$sh: dir as made" "status $?: $out"; continue; }
-  quiet "shellcheck dir as $sh makes it" shellcheck -s "$sh" -e SC2154,SC2015 - <<<"$out"
+  out=$(env FENK="$FENK" "$sh" -c 'eval "$("$FENK" hook sh)"; typeset -f' 2>&1) && [ -n "$out" ] ||
+    { fail "$sh: dir as defined" "status $?: $out"; continue; }
+  quiet "shellcheck dir as $sh defines it" shellcheck -s "$sh" -e SC2154,SC2015,SC2295 - <<<"$out"
 done
 # The tcsh hook's helper script, which fenk writes into its answers to tcsh.
 quiet "shellcheck tcsh.sh" shellcheck "$H/tcsh.sh"
