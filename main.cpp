@@ -17,7 +17,6 @@
 #include "log.h"
 #include "pick.h"
 #include "protocol.h"
-#include "show.h"
 #include "tcsh.h"
 #include "tty.h"
 

@@ -110,8 +110,8 @@ namespace fenk {
 // and `fields` is false; else its shown form (Shown, show.h), `sep`, what
 // to say when a change of directory to it fails (WhyNotEntered, or
 // "Permission denied" where nothing stands in the way), `sep`, and `path`
-// to its end. The first two fields hold no control
-// byte, so neither a NUL nor a line feed.
+// to its end. The first two fields hold no control byte, so neither a NUL
+// nor a line feed.
 std::string ShownAnswer(std::string_view path, char sep, bool fields = false);
 
 // True where the directory stack that a shell writes after its change to
