@@ -186,8 +186,8 @@ rec() { printf '%s%s%s' "$rec_pre" "$1" "$rec_post"; }
 # result NAME OUT PWD STATUS: checks what the last in_shell left.
 result() {
   check_file "$mode, $1: output" "$2" "$T/out"
-  check_eq "$mode, $1: working directory" "$3" "$(cat "$T/pwd" 2>/dev/null)"
-  check_eq "$mode, $1: status" "$4" "$(cat "$T/st" 2>/dev/null)"
+  check_text "$mode, $1: working directory" "$3" "$T/pwd"
+  check_text "$mode, $1: status" "$4" "$T/st"
 }
 
 # switched PATH [EARLIER...]: sets msg to what dir writes on its way from
@@ -196,15 +196,21 @@ result() {
 # bytes shown as signs.
 switched() {
   # shellcheck disable=SC2059
-  msg=$(printf "$switch" "$(shown "$1")"; echo x) msg=${msg%x}
+  shown "$1"
+  printf -v msg "$switch" "$REPLY"
   if [ -n "$stack" ]; then
     # The stack's format, "%s SEP%s END": its entries joined by SEP, then END.
     local sep=${stack#%s} end=${stack##*%s} d line
     sep=${sep%%%s*}
-    line=$(shown "$(cd "$W" && cd -- "$1" && pwd; echo x)") line=${line%␊x}
-    for d in "${@:2}" "$W"; do line+=$sep$(shown "$d"); done
+    shown "$(cd "$W" && cd -- "$1" && pwd; echo x)"
+    line=${REPLY%␊x}
+    for d in "${@:2}" "$W"; do
+      shown "$d"
+      line+=$sep$REPLY
+    done
     # shellcheck disable=SC2059
-    msg+=$line$(printf "$end"; echo x) msg=${msg%x}
+    printf -v end "$end"
+    msg+=$line$end
   fi
   return 0
 }
@@ -224,7 +230,7 @@ case_evaluate() {
   # user's own, which it replaces.
   in_shell -- "$(rec true)"
   check_eq "$mode, evaluate: silent" "" "$(cat "$T/out" "$T/err")"
-  check_eq "$mode, evaluate: the shell goes on" 0 "$(cat "$T/st" 2>/dev/null)"
+  check_text "$mode, evaluate: the shell goes on" 0 "$T/st"
   in_shell -- "$setup"
   check_eq "$mode, evaluate twice: silent" "" "$(cat "$T/out" "$T/err")"
   local p
@@ -244,7 +250,7 @@ case_chdir_hook() {
     answer blank
     in_shell -- "$chdir_hook" "$(rec dir)"
     switched "$W/a b"
-    check_eq "$mode, the shell's chdir handler: working directory" "$W/a b" "$(cat "$T/pwd" 2>/dev/null)"
+    check_text "$mode, the shell's chdir handler: working directory" "$W/a b" "$T/pwd"
     check_eq "$mode, the shell's chdir handler: once" 1 "$(grep -cxF "hooked: $W/a b" "$T/out")"
     local first_line=${msg%%$'\n'*}
     [ -n "$first_line" ] || first_line="hooked: $W/a b"
@@ -290,10 +296,12 @@ case_cd_fails() {
       answer "$name"
       in_shell -- "$(rec dir)"
       # shellcheck disable=SC2059
-      msg=$(printf "$switch" "$(shown "$path")"; echo x) msg=${msg%x}
+      shown "$path"
+      printf -v msg "$switch" "$REPLY"
       check_file "$mode, $label: output" "$msg" "$T/out"
-      check_eq "$mode, $label: working directory" "$W" "$(cat "$T/pwd" 2>/dev/null)"
-      st=$(cat "$T/st" 2>/dev/null)
+      check_text "$mode, $label: working directory" "$W" "$T/pwd"
+      text "$T/st"
+      st=$REPLY
       if [ "$cd_fail_st" = any ] || { [ -n "$st" ] && [ "$st" != 0 ]; }; then ok; else
         fail "$mode, $label: status" "got '$st'"
       fi
@@ -319,8 +327,8 @@ b" "$W/h/plain"
   switched "$W/nl/a
 b"
   first=$msg
-  check_eq "$mode, pick with a line feed: entered exactly" "$W/nl/a
-b" "$(cat "$T/pwd1" 2>/dev/null)"
+  check_text "$mode, pick with a line feed: entered exactly" "$W/nl/a
+b" "$T/pwd1"
   switched "$W/h/plain" "$W/nl/a
 b"
   result "pick with a line feed, then a plain one" "$first$msg" "$W/h/plain" 0
@@ -355,7 +363,7 @@ case_hostile_name() {
       if [ "$mode" = plain ]; then
         switched "$W/h/plain"
         check_file "$mode, hostile name refused: output" "$msg" "$T/out"
-        check_eq "$mode, hostile name refused: working directory" "$W" "$(cat "$T/pwd1")"
+        check_text "$mode, hostile name refused: working directory" "$W" "$T/pwd1"
         if [ -s "$T/err" ]; then ok; else fail "$mode, hostile name refused" "no error"; fi
       fi
     else
@@ -363,7 +371,7 @@ case_hostile_name() {
       first=$msg
       switched "$W/h/plain" "$W/h/$h"
       check_file "$mode, hostile name: output" "$first$msg" "$T/out"
-      check_eq "$mode, hostile name: entered exactly" "$W/h/$h" "$(cat "$T/pwd1" 2>/dev/null)"
+      check_text "$mode, hostile name: entered exactly" "$W/h/$h" "$T/pwd1"
       result "hostile name, then a plain one" "$first$msg" "$W/h/plain" 0
     fi
     no_controls "$mode, hostile name: output" "$T/out"
@@ -381,10 +389,11 @@ case_not_utf8() {
   in_shell -- "$(rec "dir inv")"
   if [ "$charset_refuses" = yes ]; then
     if [ "$mode" = plain ] || [ -e "$T/pwd" ]; then
-      check_eq "$mode, not UTF-8, refused: working directory" "$W" "$(cat "$T/pwd" 2>/dev/null)"
+      check_text "$mode, not UTF-8, refused: working directory" "$W" "$T/pwd"
     fi
     if [ "$mode" = plain ]; then
-      st=$(cat "$T/st" 2>/dev/null)
+      text "$T/st"
+      st=$REPLY
       if [ "$cd_fail_st" = any ] || { [ -n "$st" ] && [ "$st" != 0 ]; }; then ok; else
         fail "$mode, not UTF-8, refused: status" "got '$st'"
       fi
@@ -427,7 +436,7 @@ case_piped() {
     check_file "$mode, $line: fzf got its name" "piped" "$T/fz/input"
     if [[ " ${piped_stays[*]-} " == *" $form "* ]]; then
       if [ "$mode" = plain ] || [ -e "$T/pwd" ]; then
-        check_eq "$mode, $line: working directory" "$W" "$(cat "$T/pwd" 2>/dev/null)"
+        check_text "$mode, $line: working directory" "$W" "$T/pwd"
       fi
       if grep -q 'Switching to' "$T/out"; then fail "$mode, $line" "dir claims a change"; else ok; fi
     else
@@ -647,7 +656,7 @@ case_pwsh() {
       rm -f "$T/pwd1"
       answer "$W/a b*/in" piped
       in_shell -- "${lines[@]}"
-      check_eq "$mode, ${parts[0]}: the first call" "$W/a b*/in" "$(cat "$T/pwd1" 2>/dev/null)"
+      check_text "$mode, ${parts[0]}: the first call" "$W/a b*/in" "$T/pwd1"
       result "${parts[0]}, then a piped list" "" "$W/sf/x" 0
       check_file "$mode, ${parts[0]}, then a piped list: fzf got its name" piped "$T/fz/input"
     done
@@ -658,7 +667,7 @@ case_pwsh() {
     rm -f "$T/pwd1"
     answer "$W/a b*/in"
     in_shell -- '& {' "$setup" "$first" '}'
-    check_eq "$mode, evaluated in a script block's scope: dir stays" "$W" "$(cat "$T/pwd1" 2>/dev/null)"
+    check_text "$mode, evaluated in a script block's scope: dir stays" "$W" "$T/pwd1"
     if [ -e "$T/fz/input" ]; then fail "$mode, evaluated in a script block's scope" "a finder ran"; else ok; fi
     if grep -q ' a bx$' "$T/out"; then ok; else
       fail "$mode, evaluated in a script block's scope" "no listing: $(cat "$T/out" "$T/err")"
@@ -688,7 +697,7 @@ case_pwsh() {
     in_shell -- "\$g = \"$W/here\`e]0;PWNED\`a \`e[7m\"" '$null = [IO.Directory]::CreateDirectory($g)' \
       'Set-Location -LiteralPath $g' '[IO.Directory]::Delete($g)' "$(rec dir)"
     if [ "$mode" = plain ]; then
-      check_eq "$mode, the folder here gone: status" 0 "$(cat "$T/st" 2>/dev/null)"
+      check_text "$mode, the folder here gone: status" 0 "$T/st"
     fi
     if [ -s "$T/err" ]; then ok; else fail "$mode, the folder here gone" "no error"; fi
     no_controls "$mode, the folder here gone: output" "$T/out"

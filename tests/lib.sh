@@ -72,13 +72,34 @@ check_eq() {
   fi
 }
 
+# slurp FILE: sets REPLY to FILE's bytes up to its first NUL, and succeeds
+# when it holds none; a missing FILE holds nothing. It starts no process, as
+# the tables read a few small files for each of their cases.
+slurp() {
+  REPLY=
+  [ -e "$1" ] || return 0
+  ! IFS= read -r -d '' REPLY <"$1"
+}
+
+# text FILE: sets REPLY to FILE's text as "$(cat FILE 2>/dev/null)" holds
+# it: its trailing line feeds dropped.
+text() {
+  slurp "$1"
+  while [[ $REPLY == *$'\n' ]]; do REPLY=${REPLY%$'\n'}; done
+}
+
 # check_file NAME EXPECTED_BYTES FILE: byte-exact comparison with a file's
 # content; a missing file holds nothing.
 check_file() {
-  printf '%s' "$2" >"$T/.want"
-  if cmp -s -- "$T/.want" "$3" || { [ -z "$2" ] && [ ! -e "$3" ]; }; then ok; else
+  if slurp "$3" && [ "$REPLY" == "$2" ]; then ok; else
     fail "$1" "expected $(printf '%q' "$2"), file $3 holds $(printf '%q' "$(cat "$3" 2>/dev/null; echo x)")"
   fi
+}
+
+# check_text NAME EXPECTED FILE: FILE's text (see text) is EXPECTED.
+check_text() {
+  text "$3"
+  check_eq "$1" "$2" "$REPLY"
 }
 
 # check_run NAME STATUS STDOUT STDERR: the last run's status ($rc) and its
@@ -108,28 +129,29 @@ missing() {
   exit 77
 }
 
-# shown TEXT: TEXT as fenk and the hooks show a name, written out with no
-# line feed: each C0 control as its Control Pictures sign (U+2400 plus the
-# byte), DEL as U+2421, a C1 control in UTF-8 (C2 80 to C2 9F) as U+2426,
-# every other byte as it is.
+# shown TEXT: sets REPLY to TEXT as fenk and the hooks show a name: each C0
+# control as its Control Pictures sign (U+2400 plus the byte), DEL as U+2421,
+# a C1 control in UTF-8 (C2 80 to C2 9F) as U+2426, every other byte as it
+# is. Byte by byte, in bash alone: the tables show a name for most cases.
 shown() {
-  local hex ch out='' i b
-  hex=$(printf '%s' "$1" | od -An -v -tx1 | tr -d ' \n')
-  for ((i = 0; i < ${#hex}; i += 2)); do
-    b=$((16#${hex:i:2}))
-    if ((b < 0x20)); then
-      printf -v ch '%x' $((0x80 + b))
-      printf -v ch "\\xe2\\x90\\x$ch"
-    elif ((b == 0x7f)); then
-      ch=$'\xe2\x90\xa1'
-    elif ((b == 0xc2)) && [[ ${hex:i+2:1} == [89] ]]; then
-      ch=$'\xe2\x90\xa6' i=$((i + 2))
-    else
-      printf -v ch "\\x${hex:i:2}"
+  local LC_ALL=C s=$1 out='' c n i
+  local control=$'*[\x01-\x1f\x7f]*' c1=$'*\xc2[\x80-\x9f]*'
+  REPLY=$s
+  [[ $s == $control || $s == $c1 ]] || return 0
+  for ((i = 0; i < ${#s}; i++)); do
+    c=${s:i:1}
+    printf -v n '%d' "'$c"
+    if ((n < 0x20)); then
+      printf -v c '%x' $((0x80 + n))
+      printf -v c "\\xe2\\x90\\x$c"
+    elif ((n == 0x7f)); then
+      c=$'\xe2\x90\xa1'
+    elif ((n == 0xc2)) && [[ ${s:i+1:1} == [$'\x80'-$'\x9f'] ]]; then
+      c=$'\xe2\x90\xa6' i=$((i + 1))
     fi
-    out+=$ch
+    out+=$c
   done
-  printf '%s' "$out"
+  REPLY=$out
 }
 
 # no_controls NAME FILE: FILE holds no C0 control but line feeds, no DEL and
