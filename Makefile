@@ -69,7 +69,7 @@ check: all
 SAN_ENV = ASAN_OPTIONS=halt_on_error=1:abort_on_error=0:exitcode=1:detect_leaks=1 \
 	UBSAN_OPTIONS=halt_on_error=1:abort_on_error=0:exitcode=1:print_stacktrace=1
 sanitize-build:
-	cmake -S . -B $(BUILD)-san -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DFENK_SANITIZE=ON \
+	cmake -S . -B $(BUILD)-san -G Ninja -DCMAKE_BUILD_TYPE=Debug -DFENK_SANITIZE=ON \
 	  -DFENK_UNIT_TESTS=ON
 	cmake --build $(BUILD)-san
 
