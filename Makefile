@@ -52,7 +52,10 @@ test: deps-test
 	nice -n 19 $(MAKE) sanitize-build fuzz-build >$(BUILD)/side-builds.log 2>&1 & side=$$!; \
 	  ctest --test-dir $(BUILD) --output-on-failure -j2; status=$$?; \
 	  wait $$side || { cat $(BUILD)/side-builds.log; exit 1; }; exit $$status
-	$(MAKE) test-sanitize test-fuzz
+	@# The fuzzers run for a set time each, beside the sanitizer build's
+	@# tests, which leave a processor idle a good part of the time; each
+	@# one's output is shown whole when it ends.
+	$(MAKE) -j2 --output-sync=target test-sanitize test-fuzz
 
 # The edit loop, a part of make test (the tests labelled check in
 # tests/CMakeLists.txt): the unit tests, the binary's black-box and fault
