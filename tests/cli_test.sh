@@ -47,22 +47,27 @@ parse_env() {
   ARGV=("$@")
 }
 
-# reset_fake: forgets what the stand-in recorded in an earlier run.
-reset_fake() { rm -f "$F"/{args,input,fds,signals,pgid,tty,cwd,env,parent}; }
+# What the stand-in records in $F in a run, and its answers may add.
+RECORDS=(args input fds signals pgid tty cwd env parent)
 
-# fenk_exec DIR ENV... -- ARG...: runs fenk in DIR, bounded in time, with the
-# environment of parse_env and the caller's standard streams.
+# reset_fake: forgets what the stand-in recorded in an earlier run.
+reset_fake() { rm -f "${RECORDS[@]/#/$F/}"; }
+
+# fenk_exec DIR ENV... -- ARG...: forgets what the stand-in recorded in an
+# earlier run, then runs fenk in DIR, bounded in time, with the environment
+# of parse_env (the commands in WRAP, between, have it too) and the caller's
+# standard streams.
 fenk_exec() {
-  local dir=$1
+  local dir=$1 r reset=()
   shift
   parse_env "$@"
-  (cd "$dir" && exec timeout 20 "${WRAP[@]}" env -i "${ENVV[@]}" "$FENK" "${ARGV[@]}")
+  for r in "${RECORDS[@]}"; do reset+=(-r "$F/$r"); done
+  "$BOUNDED" 20 "$dir" "${reset[@]}" "${ENVV[@]}" -- "${WRAP[@]}" "$FENK" "${ARGV[@]}"
 }
 
 # fenk_run DIR ENV... -- ARG...: as fenk_exec, with standard output in $T/o,
 # standard error in $T/e and the exit status in $rc.
 fenk_run() {
-  reset_fake
   fenk_exec "$@" >"$T/o" 2>"$T/e"
   rc=$?
 }
@@ -104,12 +109,14 @@ set_list() {
 }
 
 # check_input_file NAME FILE: the finder's input was exactly the lines of FILE,
-# in any order, joined by line feeds with none after the last.
+# in any order, joined by line feeds with none after the last. For a long
+# list: the same lines in the same order are found without sorting.
 check_input_file() {
   if [ ! -e "$F/input" ]; then
     fail "$1" "the finder did not run"
     return
   fi
+  cmp -s "$2" <(cat "$F/input"; echo) && { ok; return; }
   LC_ALL=C sort "$2" >"$T/want"
   { cat "$F/input"; echo; } | LC_ALL=C sort >"$T/got"
   if cmp -s "$T/want" "$T/got"; then ok; else
@@ -117,11 +124,34 @@ check_input_file() {
   fi
 }
 
-# check_input NAME LINE...: as check_input_file, with the lines given.
+# check_input NAME LINE...: as check_input_file, with the lines given (none:
+# the input was empty). In bash alone: nearly every case checks an input.
 check_input() {
-  local name=$1
+  local name=$1 line i
+  local -a got
   shift
-  printf '%s\n' "$@" >"$T/lines"
+  local -a want=("$@")
+  [ $# -gt 0 ] || want=("")
+  if [ ! -e "$F/input" ]; then
+    fail "$name" "the finder did not run"
+    return
+  fi
+  # Each line of the input takes away one equal line from those wanted.
+  if slurp "$F/input"; then
+    mapfile -t got <<<"$REPLY"
+    for line in "${got[@]}"; do
+      for i in "${!want[@]}"; do
+        [[ ${want[i]} == "$line" ]] && unset 'want[i]' && continue 2
+      done
+      want+=("$line") # an unwanted line: never all taken away
+      break
+    done
+    if [ ${#want[@]} -eq 0 ]; then
+      ok
+      return
+    fi
+  fi
+  [ $# -gt 0 ] && printf '%s\n' "$@" >"$T/lines" || echo >"$T/lines"
   check_input_file "$name" "$T/lines"
 }
 
@@ -133,10 +163,10 @@ check_not_run() {
 # check_log NAME PATTERN: standard error holds exactly one log line, whose
 # date and time are in their fixed form and whose message matches the glob.
 check_log() {
-  local lines line
-  lines=$(wc -l <"$T/e")
-  line=$(cat "$T/e")
-  if [ "$lines" != 1 ] || [ "$(tail -c1 "$T/e" | od -An -tx1 | tr -d ' ')" != 0a ]; then
+  local line whole=1
+  slurp "$T/e" || whole=0
+  line=${REPLY%$'\n'}
+  if ((!whole)) || [ "$line" == "$REPLY" ] || [[ $line == *$'\n'* ]]; then
     fail "$1" "not one log line ending in a line feed: $(printf %q "$line")"
   elif ! [[ $line =~ ^[0-9]{4}/[0-9]{2}/[0-9]{2}\ [0-9]{2}:[0-9]{2}:[0-9]{2}\ (.*)$ ]]; then
     fail "$1" "log line not in its form: $(printf %q "$line")"
@@ -145,9 +175,9 @@ check_log() {
   else ok; fi
 }
 
-# stdin_pos FD: the offset of the shell's descriptor FD, to tell whether a
-# run read from it.
-stdin_pos() { awk '/^pos:/ {print $2}' "/proc/$$/fdinfo/$1"; }
+# stdin_pos FD: sets REPLY to the offset of the shell's descriptor FD, to
+# tell whether a run read from it.
+stdin_pos() { record_field "/proc/$$/fdinfo/$1" pos:; }
 
 test_dispatch() {
   local c=$T/cmd D=$T/dd
@@ -169,7 +199,8 @@ test_dispatch() {
     fenk_run "$dir" -- "$@" <&8
     check_run "$name" 0 "" ""
     check_input "$name: candidates" "${want[@]}"
-    check_eq "$name: standard input untouched" 0 "$(stdin_pos 8)"
+    stdin_pos 8
+    check_eq "$name: standard input untouched" 0 "$REPLY"
     exec 8<&-
   }
   browse "relative directory" "$D" "$D/d/a" "$D/d/b" -- d
@@ -207,7 +238,8 @@ test_dispatch() {
     fenk_run "$W" "$@" <&8
     check_run "$name" 2 "$want" ""
     check_not_run "$name: no finder"
-    check_eq "$name: standard input untouched" 0 "$(stdin_pos 8)"
+    stdin_pos 8
+    check_eq "$name: standard input untouched" 0 "$REPLY"
     exec 8<&-
   }
   cfg "cfg" "$LIST" -- cfg
@@ -603,7 +635,8 @@ test_finder_process() {
   check_run "finder process" 0 "/v/alpha" ""
   check_file "finder argv" "$F/bin/fzf"$'\n'"$FINDER_ARGS" "$F/args"
   local fds
-  fds=$(sed -E 's/pipe:\[[0-9]+\]/pipe/' "$F/fds" | sort | tr '\n' ' ')
+  finder_fds "$F/fds"
+  fds=$REPLY
   check_eq "finder descriptors" "0 pipe 1 pipe 2 $T/e " "$fds"
   check_eq "finder input and output are two pipes" 2 "$(cut -d' ' -f2 "$F/fds" | sort -u | grep -c pipe)"
   check_file "finder working directory" "$W"$'\n' "$F/cwd"
@@ -617,7 +650,8 @@ test_finder_process() {
   # Browsing leaves the working directory as it is, and holds no descriptor.
   fenk_run "$W" -- "$elsewhere"
   check_file "finder working directory, browsing elsewhere" "$W"$'\n' "$F/cwd"
-  fds=$(sed -E 's/pipe:\[[0-9]+\]/pipe/' "$F/fds" | sort | tr '\n' ' ')
+  finder_fds "$F/fds"
+  fds=$REPLY
   check_eq "finder descriptors, browsing" "0 pipe 1 pipe 2 $T/e " "$fds"
 
   # Signals ignored or blocked in fenk are not so in the finder.
@@ -645,10 +679,12 @@ PL
   WRAP=("${start[@]}")
   fenk_run "$W" --
   check_run "finder signals" 0 "/v/alpha" ""
-  ign=$(awk '/^SigIgn:/ {print $2}' "$F/signals")
+  record_field "$F/signals" SigIgn:
+  ign=$REPLY
   fenk_run "$W" PATH="$T/sig:$SYSPATH" --
   check_run "finder signal mask" 0 "/v/alpha" ""
-  blk=$(awk '/^SigBlk:/ {print $2}' "$F/signals")
+  record_field "$F/signals" SigBlk:
+  blk=$REPLY
   WRAP=()
   check_eq "finder signals: none blocked" 0 "$((16#${blk:-1}))"
   # The C library's posix_spawn leaves its own two internal signals (32 and
@@ -804,15 +840,13 @@ test_standard_streams() {
 
   # Closed standard streams read and write as the null device.
   finder_runs $'printf \'alpha\\n\'; readlink /proc/$PPID/fd/1 >"$d/parent"'
-  reset_fake
   fenk_exec "$W" -- >&- 2>"$T/e"
   rc=$?
   check_eq "standard output closed: exit status" 0 "$rc"
   check_file "standard output closed: fenk's output is the null device" $'/dev/null\n' "$F/parent"
   check_file "standard output closed: no message" "" "$T/e"
   check_eq "standard output closed: finder descriptors" "0 pipe 1 pipe 2 $T/e " \
-    "$(sed -E 's/pipe:\[[0-9]+\]/pipe/' "$F/fds" | sort | tr '\n' ' ')"
-  reset_fake
+    "$(finder_fds "$F/fds"; echo "$REPLY")"
   fenk_exec "$W" -- cfg >&- 2>"$T/e"
   check_eq "standard output closed, cfg: exit status" 2 "$?"
 
@@ -820,19 +854,17 @@ test_standard_streams() {
   rm -f "$LIST"
   mkdir "$LIST"
   finder_prints "$W/w1"$'\n'
-  reset_fake
   fenk_exec "$W" -- >"$T/o" 2>&-
   rc=$?
   check_eq "standard error closed: exit status" 0 "$rc"
   check_file "standard error closed: output" "$W/w1" "$T/o"
   check_input "standard error closed: candidates" "${CWD_DIRS[@]}"
   check_eq "standard error closed: finder descriptors" "0 pipe 1 pipe 2 /dev/null " \
-    "$(sed -E 's/pipe:\[[0-9]+\]/pipe/' "$F/fds" | sort | tr '\n' ' ')"
+    "$(finder_fds "$F/fds"; echo "$REPLY")"
   rm -rf "$LIST"
 
   set_list $'alpha|/v/alpha\nbeta|/v/beta\n'
   finder_prints '' 1
-  reset_fake
   fenk_exec "$W" -- <&- >&- 2>&-
   check_eq "all standard streams closed: exit status" 0 "$?"
   check_input "all standard streams closed: the list's names" alpha beta

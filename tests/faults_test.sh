@@ -70,10 +70,11 @@ fenk_run() {
 # at its default.
 check_finder() {
   check_file "$1: no process left behind" "" "$T/left"
-  check_eq "$1: finder descriptors" "0 pipe 1 pipe 2 ${2:-$T/e} " \
-    "$(sed -E 's/pipe:\[[0-9]+\]/pipe/' "$F/fds" 2>/dev/null | sort | tr '\n' ' ')"
+  finder_fds "$F/fds"
+  check_eq "$1: finder descriptors" "0 pipe 1 pipe 2 ${2:-$T/e} " "$REPLY"
   local ign
-  ign=$(awk '/^SigIgn:/ {print $2}' "$F/signals" 2>/dev/null)
+  record_field "$F/signals" SigIgn:
+  ign=$REPLY
   check_eq "$1: finder SIGPIPE at its default" 0 "$((16#${ign:-1000} & 1 << 12))"
 }
 

@@ -1,15 +1,17 @@
 # Shared helpers for the black-box tests; sourced by each tests/*.sh script.
 # The environment may name SRC (the source tree: by default the one holding
 # this file), BUILD (the build directory: SRC/build), FENK (the built
-# binary: BUILD/fenk), FAKE_FZF (the stand-in finder: BUILD/tests/fake_fzf)
-# and VERSION (the project's version: CMakeLists.txt's); ctest sets each.
+# binary: BUILD/fenk), FAKE_FZF (the stand-in finder: BUILD/tests/fake_fzf),
+# BOUNDED (what starts fenk in a bounded time: BUILD/tests/bounded) and
+# VERSION (the project's version: CMakeLists.txt's); ctest sets each.
 set -u
 SRC=${SRC:-$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)}
 BUILD=${BUILD:-$SRC/build}
 FENK=${FENK:-$BUILD/fenk}
 FAKE_FZF=${FAKE_FZF:-$BUILD/tests/fake_fzf}
+BOUNDED=${BOUNDED:-$BUILD/tests/bounded}
 VERSION=${VERSION:-$(sed -n 's/^project(fenk VERSION \([^ ]*\) .*/\1/p' "$SRC/CMakeLists.txt")}
-for built in "$FENK" "$FAKE_FZF"; do
+for built in "$FENK" "$FAKE_FZF" "$BOUNDED"; do
   [ -x "$built" ] || { echo "FAIL: no $built: build first (make)" >&2; exit 1; }
 done
 
@@ -100,6 +102,38 @@ check_file() {
 check_text() {
   text "$3"
   check_eq "$1" "$2" "$REPLY"
+}
+
+# finder_fds FILE: sets REPLY to the stand-in finder's record of its
+# descriptors (FILE: "FD TARGET" lines) with each "pipe:[INODE]" as "pipe",
+# sorted, each line followed by a blank; a missing FILE holds nothing.
+finder_fds() {
+  local LC_ALL=C line i j
+  local -a lines=()
+  REPLY=
+  [ -e "$1" ] || return 0
+  while IFS= read -r line || [ -n "$line" ]; do
+    [[ $line =~ pipe:\[[0-9]+\] ]] && line=${line/"${BASH_REMATCH[0]}"/pipe}
+    # In order as they come: a few lines.
+    for ((i = ${#lines[@]}; i > 0; i--)); do
+      [[ ${lines[i - 1]} > "$line" ]] || break
+      lines[i]=${lines[i - 1]}
+    done
+    lines[i]=$line
+  done <"$1"
+  for line in "${lines[@]}"; do REPLY+="$line "; done
+}
+
+# record_field FILE KEY: sets REPLY to the word after KEY at the start of a
+# line of FILE (the first such line), as awk '/^KEY/ {print $2}' finds it;
+# empty when there is none.
+record_field() {
+  local key value
+  REPLY=
+  [ -e "$1" ] || return 0
+  while read -r key value; do
+    [ "$key" != "$2" ] || { REPLY=${value%%[[:space:]]*}; return; }
+  done <"$1"
 }
 
 # check_run NAME STATUS STDOUT STDERR: the last run's status ($rc) and its
