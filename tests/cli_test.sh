@@ -90,7 +90,7 @@ fenk_pty() {
 
 # finder_prints TEXT [STATUS]: the stand-in prints TEXT and exits with STATUS.
 finder_prints() {
-  rm -f "$F/answer" "$F/early"
+  remove "$F/answer" "$F/early"
   printf '%s' "$1" >"$F/out"
   printf '%s' "${2:-0}" >"$F/status"
 }
@@ -98,13 +98,13 @@ finder_prints() {
 # finder_runs SCRIPT: the stand-in sources SCRIPT as its answer ($d is its
 # record directory).
 finder_runs() {
-  rm -f "$F/out" "$F/status" "$F/early"
+  remove "$F/out" "$F/status" "$F/early"
   printf '%s\n' "$1" >"$F/answer"
 }
 
 # set_list TEXT: the list file holds exactly TEXT.
 set_list() {
-  rm -rf "$LIST"
+  [ -f "$LIST" ] && [ ! -L "$LIST" ] || rm -rf "$LIST"
   printf '%s' "$1" >"$LIST"
 }
 
@@ -127,31 +127,13 @@ check_input_file() {
 # check_input NAME LINE...: as check_input_file, with the lines given (none:
 # the input was empty). In bash alone: nearly every case checks an input.
 check_input() {
-  local name=$1 line i
-  local -a got
+  local name=$1
   shift
-  local -a want=("$@")
-  [ $# -gt 0 ] || want=("")
-  if [ ! -e "$F/input" ]; then
-    fail "$name" "the finder did not run"
+  if [ -e "$F/input" ] && lines_are "$F/input" "$@"; then
+    ok
     return
   fi
-  # Each line of the input takes away one equal line from those wanted.
-  if slurp "$F/input"; then
-    mapfile -t got <<<"$REPLY"
-    for line in "${got[@]}"; do
-      for i in "${!want[@]}"; do
-        [[ ${want[i]} == "$line" ]] && unset 'want[i]' && continue 2
-      done
-      want+=("$line") # an unwanted line: never all taken away
-      break
-    done
-    if [ ${#want[@]} -eq 0 ]; then
-      ok
-      return
-    fi
-  fi
-  [ $# -gt 0 ] && printf '%s\n' "$@" >"$T/lines" || echo >"$T/lines"
+  printf '%s\n' "$@" >"$T/lines"
   check_input_file "$name" "$T/lines"
 }
 
@@ -1005,9 +987,10 @@ test_shown() {
     local name=$1 status=$2 out=$3
     shift 3
     fenk_run "$W" "$@"
-    tr '\0' @ <"$T/o" >"$T/o@"
+    local part at=
+    while IFS= read -r -d '' part; do at+=$part@; done <"$T/o"
     check_eq "$name: exit status" "$status" "$rc"
-    check_file "$name: standard output" "$out" "$T/o@"
+    check_eq "$name: standard output" "$out" "$at$part"
   }
   local sep val
   for val in nul lf; do

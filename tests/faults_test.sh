@@ -17,14 +17,6 @@ LIST=$H/.config/fenk/list
 W=$T/w
 mkdir -p "$H/.config/fenk" "$W/w1"
 
-# A list large enough that the finder's input is still being written when
-# the finder acts: about 4 MB of names.
-BIG=$T/big.list
-{
-  seq 300000 | sed 's,.*,entry&|/v&,'
-  printf 'alpha|/v/alpha\n'
-} >"$BIG"
-
 # fenk_run [-w WRAPPER...] -- ARG...: runs fenk in $W with the list file
 # $LIST, the stand-in finder (or the one in $FINDER_BIN) first on PATH, two extra descriptors open (3 and
 # 4) and SIGPIPE ignored, its output in $T/o, $T/e and $rc. It runs as the
@@ -33,6 +25,7 @@ BIG=$T/big.list
 # that fenk left behind, a zombie or one still running, is its child then,
 # and is named in $T/left (and ended).
 REAPER='
+  my $left = shift @ARGV;
   syscall(157, 36, 1, 0, 0, 0) == 0 or die "prctl: $!";
   $SIG{PIPE} = "IGNORE";
   defined(my $pid = fork) or die "fork: $!";
@@ -47,7 +40,7 @@ REAPER='
   }
   kill 9, @left;
   1 while waitpid(-1, 0) > 0;
-  open(my $out, ">", "$ENV{LEFT}") or die "$ENV{LEFT}: $!";
+  open(my $out, ">", $left) or die "$left: $!";
   print $out join(" ", @left);
   exit($status & 127 ? 128 + ($status & 127) : $status >> 8);'
 fenk_run() {
@@ -57,9 +50,12 @@ fenk_run() {
     while [ "$1" != -- ]; do wrap+=("$1"); shift; done
   fi
   shift
-  rm -f "$F"/{args,input,fds,signals,pid,parent,cpu} "$T/left"
-  (cd "$W" && LEFT=$T/left exec timeout 60 perl -e "$REAPER" "${wrap[@]}" env -i HOME="$H" \
-    PATH="${FINDER_BIN:-$F/bin}:$SYSPATH" FAKE_FZF_DIR="$F" "$FENK" "$@") \
+  local r reset=(-r "$T/left") env=(HOME="$H" PATH="${FINDER_BIN:-$F/bin}:$SYSPATH" FAKE_FZF_DIR="$F")
+  for r in args input fds signals pid parent cpu; do reset+=(-r "$F/$r"); done
+  # A wrapper (a shell, perl) may add to the environment: fenk's is set
+  # again after it.
+  [ ${#wrap[@]} -eq 0 ] || wrap+=(env -i "${env[@]}")
+  "$BOUNDED" 60 "$W" "${reset[@]}" "${env[@]}" -- perl -e "$REAPER" "$T/left" "${wrap[@]}" "$FENK" "$@" \
     >"$T/o" 2>"$T/e" 3</etc/passwd 4>"$T/extra"
   rc=$?
   return $rc
@@ -89,14 +85,26 @@ finder_runs() {
 # same_lines NAME WANT GOT: the finder's input GOT holds the lines of WANT, in
 # any order, joined by line feeds.
 same_lines() {
+  local want
+  mapfile -t -n 101 want <"$2"
   if [ ! -e "$3" ]; then
     fail "$1" "the finder recorded no input"
+  elif ((${#want[@]} > 0 && ${#want[@]} <= 100)) && lines_are "$3" "${want[@]}"; then ok
+  # Many lines: the same lines in the same order are found without sorting.
+  elif [ ${#want[@]} -gt 100 ] && cmp -s "$2" <(cat "$3"; echo); then ok
   elif cmp -s <(sort "$2") <({ cat "$3"; echo; } | sort); then ok; else
     fail "$1" "finder input differs ($(wc -c <"$3") bytes)"
   fi
 }
 
 test_finder_faults() {
+  # A list large enough that the finder's input is still being written when
+  # the finder acts: about 4 MB of names.
+  local BIG=$T/big.list
+  {
+    seq 300000 | sed 's,.*,entry&|/v&,'
+    printf 'alpha|/v/alpha\n'
+  } >"$BIG"
   cp "$BIG" "$LIST"
   local row name script want
   # name => what the finder does => what fenk prints

@@ -136,6 +136,34 @@ record_field() {
   done <"$1"
 }
 
+# lines_are FILE LINE...: FILE holds exactly the LINEs, in any order, joined
+# by line feeds with none after the last (no LINE: FILE is empty), as
+# comparing `sort FILE-with-a-line-feed-added` with `printf '%s\n' LINE...
+# | sort` tells; a missing FILE holds nothing. In bash alone, for a few
+# lines: each line of FILE takes away one equal line from those wanted.
+lines_are() {
+  local line i
+  local -a got want=("${@:2}")
+  [ $# -gt 1 ] || want=("")
+  slurp "$1" || return 1
+  mapfile -t got <<<"$REPLY"
+  for line in "${got[@]}"; do
+    for i in "${!want[@]}"; do
+      [[ ${want[i]} == "$line" ]] && unset 'want[i]' && continue 2
+    done
+    return 1
+  done
+  [ ${#want[@]} -eq 0 ]
+}
+
+# remove FILE...: removes each FILE that exists, as rm -f; starts no process
+# when none does.
+remove() {
+  local f there=()
+  for f; do [ ! -e "$f" ] && [ ! -L "$f" ] || there+=("$f"); done
+  [ ${#there[@]} -eq 0 ] || rm -f "${there[@]}"
+}
+
 # check_run NAME STATUS STDOUT STDERR: the last run's status ($rc) and its
 # output, as the run left it in $T/o and $T/e.
 check_run() {
@@ -216,7 +244,8 @@ selected() { [ -z "${CASES// /}" ] || [[ " $CASES " == *" $1 "* ]]; }
 # runs no less than it says.
 only_selected() {
   local f n all
-  all=$(declare -F | sed -n 's/^declare -f test_//p' | tr '\n' ' ')
+  all=
+  for f in $(compgen -A function test_); do all+="${f#test_} "; done
   for n in $CASES; do
     [[ " $all" == *" $n "* ]] || fail "case $n" "no such case; there are: $all"
   done
