@@ -566,10 +566,12 @@ test_unprivileged() {
   (cd "$deep" && for ((i = 0; i < 22; i++)); do mkdir "$part/" && cd "$part" || exit; done && mkdir c1)
   for ((i = 0; i < 22; i++)); do deep+=/$part; done
   finder_prints '' 1
-  # The build may lie where the unprivileged user cannot reach (under /root).
-  local FENK=$u/fenk
-  cp "$FENK_BUILT" "$FENK"
   WRAP=(setpriv --reuid=65534 --regid=65534 --clear-groups)
+  # The build may lie where the unprivileged user cannot reach (under /root):
+  # then that user runs a copy. (Under qemu, FENK finds the emulator and the
+  # arm64 binary beside itself, where that user can reach them.)
+  local FENK=$FENK
+  "${WRAP[@]}" test -x "$FENK" || { FENK=$u/fenk && cp "$FENK_BUILT" "$FENK"; }
   local row name dir home arg message
   # case => working directory => HOME => argument => log message => candidates
   for row in \
