@@ -18,9 +18,6 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <string_view>
-#include <vector>
-
 namespace {
 
 volatile sig_atomic_t timed_out = 0;
@@ -43,20 +40,21 @@ int main(int argc, char** argv) {
   }
   unsigned seconds = static_cast<unsigned>(atoi(argv[1]));
   const char* dir = argv[2];
-  std::vector<char*> env;
-  int i = 3;
-  for (; i < argc && std::string_view(argv[i]) != "--"; ++i) {
-    if (std::string_view(argv[i]) == "-r" && i + 1 < argc) {
+  // No C++ library headers: this file is compiled in every build.
+  char** env = static_cast<char**>(calloc(static_cast<size_t>(argc), sizeof(char*)));
+  if (env == nullptr) Die("calloc");
+  int i = 3, n = 0;
+  for (; i < argc && strcmp(argv[i], "--") != 0; ++i) {
+    if (strcmp(argv[i], "-r") == 0 && i + 1 < argc) {
       if (unlink(argv[++i]) != 0 && errno != ENOENT) Die(argv[i]);
     } else {
-      env.push_back(argv[i]);
+      env[n++] = argv[i];
     }
   }
   if (i + 1 >= argc) {
     fputs("bounded: no program after --\n", stderr);
     return 125;
   }
-  env.push_back(nullptr);
   char** program = argv + i + 1;
 
   setpgid(0, 0);
@@ -64,7 +62,7 @@ int main(int argc, char** argv) {
   if (child < 0) Die("fork");
   if (child == 0) {
     if (chdir(dir) != 0) Die(dir);
-    execvpe(program[0], program, env.data());
+    execvpe(program[0], program, env);
     int code = errno == ENOENT ? 127 : 126;
     fprintf(stderr, "bounded: %s: %s\n", program[0], strerror(errno));
     _exit(code);

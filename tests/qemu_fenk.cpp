@@ -8,26 +8,29 @@
 // that no case compiles it.
 #include <errno.h>
 #include <stdio.h>
+#include <stdlib.h>
 #include <string.h>
 #include <unistd.h>
 
-#include <string>
-#include <vector>
-
+// No C++ library headers: this file is compiled in every build.
 int main(int argc, char** argv) {
-  char self[4096];
+  char self[4096], qemu[4200], guest[4200];
   ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
-  if (n <= 0) {
+  char** args = static_cast<char**>(calloc(static_cast<size_t>(argc) + 4, sizeof(char*)));
+  if (n <= 0 || args == nullptr) {
     fprintf(stderr, "qemu fenk: /proc/self/exe: %s\n", strerror(errno));
     return 127;
   }
-  std::string dir(self, static_cast<size_t>(n));
-  dir.erase(dir.rfind('/'));
-  std::string qemu = dir + "/qemu/fenk", guest = dir + "/fenk.aarch64";
-  std::vector<char*> args{qemu.data(), const_cast<char*>("-0"), argv[0], guest.data()};
-  args.insert(args.end(), argv + 1, argv + argc);
-  args.push_back(nullptr);
-  execv(qemu.c_str(), args.data());
-  fprintf(stderr, "qemu fenk: %s: %s\n", qemu.c_str(), strerror(errno));
+  self[n] = '\0';
+  *strrchr(self, '/') = '\0';
+  snprintf(qemu, sizeof qemu, "%s/qemu/fenk", self);
+  snprintf(guest, sizeof guest, "%s/fenk.aarch64", self);
+  args[0] = qemu;
+  args[1] = const_cast<char*>("-0");
+  args[2] = argv[0];
+  args[3] = guest;
+  for (int i = 1; i <= argc; ++i) args[i + 3] = argv[i];
+  execv(qemu, args);
+  fprintf(stderr, "qemu fenk: %s: %s\n", qemu, strerror(errno));
   return 127;
 }
