@@ -22,12 +22,11 @@ if [ ! -e "$archive" ]; then
 fi
 # In $T, which an unprivileged user can reach (cli_test.sh runs fenk as one),
 # as the wrapper finds them: fenk.aarch64 and qemu/fenk beside it.
-tar -xzf "$archive" -C "$T" --strip-components=2 "fenk-$VERSION-aarch64-linux/bin/fenk"
-mv "$T/fenk" "$T/fenk.aarch64"
-mkdir "$T/qemu"
+tar -xzf "$archive" -C "$T" --strip-components=2 --transform='s,fenk$,fenk.aarch64,' \
+  "fenk-$VERSION-aarch64-linux/bin/fenk"
+mkdir -m 755 "$T/qemu"
 ln -s "$(command -v qemu-aarch64-static)" "$T/qemu/fenk"
 cp "$QEMU_FENK" "$T/fenk"
-chmod 755 "$T/qemu"
 case $(file -b "$T/fenk.aarch64") in
   *"ARM aarch64"*"static-pie linked"*) ok ;;
   *) fail "the arm64 binary" "$(file -b "$T/fenk.aarch64")" ;;
