@@ -288,15 +288,15 @@ test_stdin_kinds() {
   reset_fake
   (cd "$W" && exec timeout 20 env -i HOME="$H" PATH="$F/bin:$SYSPATH" FAKE_FZF_DIR="$F" "$FENK") \
     <"$T/fifo" >"$T/o" 2>"$T/e" &
-  local bg=$! pid="" i state
+  local bg=$! pid="" i state kids
   exec 6>"$T/fifo"
   for ((i = 0; i < 400; i++)); do
-    pid=$(cat "/proc/$bg/task/$bg/children" 2>/dev/null)
-    pid=${pid%% *}
-    state=""
-    [ -n "$pid" ] && state=$(awk '{print $3}' "/proc/$pid/stat" 2>/dev/null)
+    pid="" state="" kids=""
+    { read -r pid _ <"/proc/$bg/task/$bg/children"; } 2>/dev/null
+    [ -n "$pid" ] && { read -r _ _ state _ <"/proc/$pid/stat"; } 2>/dev/null
     # Blocked, and no finder started: it is waiting for its input.
-    [ "$state" = S ] && [ -z "$(cat "/proc/$pid/task/$pid/children" 2>/dev/null)" ] && break
+    [ "$state" = S ] && { { read -r kids <"/proc/$pid/task/$pid/children"; } 2>/dev/null || :; } &&
+      [ -z "$kids" ] && break
     kill -0 "$bg" 2>/dev/null || break
     sleep 0.05
   done
