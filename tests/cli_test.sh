@@ -25,7 +25,7 @@ CWD_DIRS=("$W/w1" "$W/w2") # what browsing $W offers
 # which lines are offered or what the answer holds.
 FINDER_ARGS=$'-0\n-1\n--no-multi\n--no-print-query\n--no-expect\n--no-print0\n--no-read0\n--no-ansi\n--header-lines=0\n'
 
-# A command put between `timeout` and fenk, to change how fenk is started.
+# A command put between bounded and fenk, to change how fenk is started.
 WRAP=()
 
 # parse_env [NAME=VALUE | -NAME]... -- ARG...: sets ENVV to the environment of
@@ -104,7 +104,7 @@ finder_runs() {
 
 # set_list TEXT: the list file holds exactly TEXT.
 set_list() {
-  [ -f "$LIST" ] && [ ! -L "$LIST" ] || rm -rf "$LIST"
+  if [ ! -f "$LIST" ] || [ -L "$LIST" ]; then rm -rf "$LIST"; fi
   printf '%s' "$1" >"$LIST"
 }
 

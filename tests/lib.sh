@@ -108,7 +108,7 @@ check_text() {
 # descriptors (FILE: "FD TARGET" lines) with each "pipe:[INODE]" as "pipe",
 # sorted, each line followed by a blank; a missing FILE holds nothing.
 finder_fds() {
-  local LC_ALL=C line i j
+  local LC_ALL=C line i
   local -a lines=()
   REPLY=
   [ -e "$1" ] || return 0
