@@ -149,7 +149,14 @@ test_slow_finder() {
   # About 50 MB of candidate text, and a finder that sleeps before it reads:
   # fenk waits for it without spinning, and the text arrives whole.
   local name="finder sleeping on 50 MB of input"
-  seq 1000000 | sed 's,.*,/a/rather/long/path/to/some/directory/number/&|/v&,' >"$LIST"
+  # The list, and the names it offers, in one pass.
+  L=$LIST N=$T/slow.names awk 'BEGIN {
+    for (i = 1; i <= 1000000; i++) {
+      n = "/a/rather/long/path/to/some/directory/number/" i
+      print n "|/v" i >ENVIRON["L"]
+      print n >ENVIRON["N"]
+    }
+  }'
   finder_runs 'cpu() { awk '"'"'{print $14 + $15}'"'"' /proc/$PPID/stat; }
 before=$(cpu); sleep 2; echo $(($(cpu) - before)) >"$d/cpu"
 cat >"$d/input"; printf "%s\n" /a/rather/long/path/to/some/directory/number/777'
@@ -157,11 +164,11 @@ cat >"$d/input"; printf "%s\n" /a/rather/long/path/to/some/directory/number/777'
   check_run "$name" 0 "/v777" ""
   check_finder "$name"
   local ticks
-  ticks=$(cat "$F/cpu" 2>/dev/null)
+  text "$F/cpu"
+  ticks=$REPLY
   if [ -n "$ticks" ] && [ "$ticks" -lt 40 ]; then ok; else
     fail "$name" "fenk used ${ticks:-?} clock ticks of processor time while the finder slept 2 s"
   fi
-  cut -d'|' -f1 "$LIST" >"$T/slow.names"
   same_lines "$name: the whole input" "$T/slow.names" "$F/input"
   rm -f "$T/slow.names"
 }
