@@ -25,7 +25,7 @@ CWD_DIRS=("$W/w1" "$W/w2") # what browsing $W offers
 # which lines are offered or what the answer holds.
 FINDER_ARGS=$'-0\n-1\n--no-multi\n--no-print-query\n--no-expect\n--no-print0\n--no-read0\n--no-ansi\n--header-lines=0\n'
 
-# A command put between `timeout` and fenk, to change how fenk is started.
+# A command put between bounded and fenk, to change how fenk is started.
 WRAP=()
 
 # parse_env [NAME=VALUE | -NAME]... -- ARG...: sets ENVV to the environment of
@@ -47,22 +47,27 @@ parse_env() {
   ARGV=("$@")
 }
 
-# reset_fake: forgets what the stand-in recorded in an earlier run.
-reset_fake() { rm -f "$F"/{args,input,fds,signals,pgid,tty,cwd,env,parent}; }
+# What the stand-in records in $F in a run, and its answers may add.
+RECORDS=(args input fds signals pgid tty cwd env parent)
 
-# fenk_exec DIR ENV... -- ARG...: runs fenk in DIR, bounded in time, with the
-# environment of parse_env and the caller's standard streams.
+# reset_fake: forgets what the stand-in recorded in an earlier run.
+reset_fake() { rm -f "${RECORDS[@]/#/$F/}"; }
+
+# fenk_exec DIR ENV... -- ARG...: forgets what the stand-in recorded in an
+# earlier run, then runs fenk in DIR, bounded in time, with the environment
+# of parse_env (the commands in WRAP, between, have it too) and the caller's
+# standard streams.
 fenk_exec() {
-  local dir=$1
+  local dir=$1 r reset=()
   shift
   parse_env "$@"
-  (cd "$dir" && exec timeout 20 "${WRAP[@]}" env -i "${ENVV[@]}" "$FENK" "${ARGV[@]}")
+  for r in "${RECORDS[@]}"; do reset+=(-r "$F/$r"); done
+  "$BOUNDED" 20 "$dir" "${reset[@]}" "${ENVV[@]}" -- "${WRAP[@]}" "$FENK" "${ARGV[@]}"
 }
 
 # fenk_run DIR ENV... -- ARG...: as fenk_exec, with standard output in $T/o,
 # standard error in $T/e and the exit status in $rc.
 fenk_run() {
-  reset_fake
   fenk_exec "$@" >"$T/o" 2>"$T/e"
   rc=$?
 }
@@ -85,7 +90,7 @@ fenk_pty() {
 
 # finder_prints TEXT [STATUS]: the stand-in prints TEXT and exits with STATUS.
 finder_prints() {
-  rm -f "$F/answer" "$F/early"
+  remove "$F/answer" "$F/early"
   printf '%s' "$1" >"$F/out"
   printf '%s' "${2:-0}" >"$F/status"
 }
@@ -93,23 +98,25 @@ finder_prints() {
 # finder_runs SCRIPT: the stand-in sources SCRIPT as its answer ($d is its
 # record directory).
 finder_runs() {
-  rm -f "$F/out" "$F/status" "$F/early"
+  remove "$F/out" "$F/status" "$F/early"
   printf '%s\n' "$1" >"$F/answer"
 }
 
 # set_list TEXT: the list file holds exactly TEXT.
 set_list() {
-  rm -rf "$LIST"
+  if [ ! -f "$LIST" ] || [ -L "$LIST" ]; then rm -rf "$LIST"; fi
   printf '%s' "$1" >"$LIST"
 }
 
 # check_input_file NAME FILE: the finder's input was exactly the lines of FILE,
-# in any order, joined by line feeds with none after the last.
+# in any order, joined by line feeds with none after the last. For a long
+# list: the same lines in the same order are found without sorting.
 check_input_file() {
   if [ ! -e "$F/input" ]; then
     fail "$1" "the finder did not run"
     return
   fi
+  cmp -s "$2" <(cat "$F/input"; echo) && { ok; return; }
   LC_ALL=C sort "$2" >"$T/want"
   { cat "$F/input"; echo; } | LC_ALL=C sort >"$T/got"
   if cmp -s "$T/want" "$T/got"; then ok; else
@@ -117,10 +124,15 @@ check_input_file() {
   fi
 }
 
-# check_input NAME LINE...: as check_input_file, with the lines given.
+# check_input NAME LINE...: as check_input_file, with the lines given (none:
+# the input was empty). In bash alone: nearly every case checks an input.
 check_input() {
   local name=$1
   shift
+  if [ -e "$F/input" ] && lines_are "$F/input" "$@"; then
+    ok
+    return
+  fi
   printf '%s\n' "$@" >"$T/lines"
   check_input_file "$name" "$T/lines"
 }
@@ -133,10 +145,10 @@ check_not_run() {
 # check_log NAME PATTERN: standard error holds exactly one log line, whose
 # date and time are in their fixed form and whose message matches the glob.
 check_log() {
-  local lines line
-  lines=$(wc -l <"$T/e")
-  line=$(cat "$T/e")
-  if [ "$lines" != 1 ] || [ "$(tail -c1 "$T/e" | od -An -tx1 | tr -d ' ')" != 0a ]; then
+  local line whole=1
+  slurp "$T/e" || whole=0
+  line=${REPLY%$'\n'}
+  if ((!whole)) || [ "$line" == "$REPLY" ] || [[ $line == *$'\n'* ]]; then
     fail "$1" "not one log line ending in a line feed: $(printf %q "$line")"
   elif ! [[ $line =~ ^[0-9]{4}/[0-9]{2}/[0-9]{2}\ [0-9]{2}:[0-9]{2}:[0-9]{2}\ (.*)$ ]]; then
     fail "$1" "log line not in its form: $(printf %q "$line")"
@@ -145,9 +157,9 @@ check_log() {
   else ok; fi
 }
 
-# stdin_pos FD: the offset of the shell's descriptor FD, to tell whether a
-# run read from it.
-stdin_pos() { awk '/^pos:/ {print $2}' "/proc/$$/fdinfo/$1"; }
+# stdin_pos FD: sets REPLY to the offset of the shell's descriptor FD, to
+# tell whether a run read from it.
+stdin_pos() { record_field "/proc/$$/fdinfo/$1" pos:; }
 
 test_dispatch() {
   local c=$T/cmd D=$T/dd
@@ -169,7 +181,8 @@ test_dispatch() {
     fenk_run "$dir" -- "$@" <&8
     check_run "$name" 0 "" ""
     check_input "$name: candidates" "${want[@]}"
-    check_eq "$name: standard input untouched" 0 "$(stdin_pos 8)"
+    stdin_pos 8
+    check_eq "$name: standard input untouched" 0 "$REPLY"
     exec 8<&-
   }
   browse "relative directory" "$D" "$D/d/a" "$D/d/b" -- d
@@ -207,7 +220,8 @@ test_dispatch() {
     fenk_run "$W" "$@" <&8
     check_run "$name" 2 "$want" ""
     check_not_run "$name: no finder"
-    check_eq "$name: standard input untouched" 0 "$(stdin_pos 8)"
+    stdin_pos 8
+    check_eq "$name: standard input untouched" 0 "$REPLY"
     exec 8<&-
   }
   cfg "cfg" "$LIST" -- cfg
@@ -274,15 +288,15 @@ test_stdin_kinds() {
   reset_fake
   (cd "$W" && exec timeout 20 env -i HOME="$H" PATH="$F/bin:$SYSPATH" FAKE_FZF_DIR="$F" "$FENK") \
     <"$T/fifo" >"$T/o" 2>"$T/e" &
-  local bg=$! pid="" i state
+  local bg=$! pid="" i state kids
   exec 6>"$T/fifo"
   for ((i = 0; i < 400; i++)); do
-    pid=$(cat "/proc/$bg/task/$bg/children" 2>/dev/null)
-    pid=${pid%% *}
-    state=""
-    [ -n "$pid" ] && state=$(awk '{print $3}' "/proc/$pid/stat" 2>/dev/null)
+    pid="" state="" kids=""
+    { read -r pid _ <"/proc/$bg/task/$bg/children"; } 2>/dev/null
+    [ -n "$pid" ] && { read -r _ _ state _ <"/proc/$pid/stat"; } 2>/dev/null
     # Blocked, and no finder started: it is waiting for its input.
-    [ "$state" = S ] && [ -z "$(cat "/proc/$pid/task/$pid/children" 2>/dev/null)" ] && break
+    [ "$state" = S ] && { { read -r kids <"/proc/$pid/task/$pid/children"; } 2>/dev/null || :; } &&
+      [ -z "$kids" ] && break
     kill -0 "$bg" 2>/dev/null || break
     sleep 0.05
   done
@@ -552,10 +566,12 @@ test_unprivileged() {
   (cd "$deep" && for ((i = 0; i < 22; i++)); do mkdir "$part/" && cd "$part" || exit; done && mkdir c1)
   for ((i = 0; i < 22; i++)); do deep+=/$part; done
   finder_prints '' 1
-  # The build may lie where the unprivileged user cannot reach (under /root).
-  local FENK=$u/fenk
-  cp "$FENK_BUILT" "$FENK"
   WRAP=(setpriv --reuid=65534 --regid=65534 --clear-groups)
+  # The build may lie where the unprivileged user cannot reach (under /root):
+  # then that user runs a copy. (Under qemu, FENK finds the emulator and the
+  # arm64 binary beside itself, where that user can reach them.)
+  local FENK=$FENK
+  "${WRAP[@]}" test -x "$FENK" || { FENK=$u/fenk && cp "$FENK_BUILT" "$FENK"; }
   local row name dir home arg message
   # case => working directory => HOME => argument => log message => candidates
   for row in \
@@ -603,7 +619,8 @@ test_finder_process() {
   check_run "finder process" 0 "/v/alpha" ""
   check_file "finder argv" "$F/bin/fzf"$'\n'"$FINDER_ARGS" "$F/args"
   local fds
-  fds=$(sed -E 's/pipe:\[[0-9]+\]/pipe/' "$F/fds" | sort | tr '\n' ' ')
+  finder_fds "$F/fds"
+  fds=$REPLY
   check_eq "finder descriptors" "0 pipe 1 pipe 2 $T/e " "$fds"
   check_eq "finder input and output are two pipes" 2 "$(cut -d' ' -f2 "$F/fds" | sort -u | grep -c pipe)"
   check_file "finder working directory" "$W"$'\n' "$F/cwd"
@@ -617,7 +634,8 @@ test_finder_process() {
   # Browsing leaves the working directory as it is, and holds no descriptor.
   fenk_run "$W" -- "$elsewhere"
   check_file "finder working directory, browsing elsewhere" "$W"$'\n' "$F/cwd"
-  fds=$(sed -E 's/pipe:\[[0-9]+\]/pipe/' "$F/fds" | sort | tr '\n' ' ')
+  finder_fds "$F/fds"
+  fds=$REPLY
   check_eq "finder descriptors, browsing" "0 pipe 1 pipe 2 $T/e " "$fds"
 
   # Signals ignored or blocked in fenk are not so in the finder.
@@ -645,10 +663,12 @@ PL
   WRAP=("${start[@]}")
   fenk_run "$W" --
   check_run "finder signals" 0 "/v/alpha" ""
-  ign=$(awk '/^SigIgn:/ {print $2}' "$F/signals")
+  record_field "$F/signals" SigIgn:
+  ign=$REPLY
   fenk_run "$W" PATH="$T/sig:$SYSPATH" --
   check_run "finder signal mask" 0 "/v/alpha" ""
-  blk=$(awk '/^SigBlk:/ {print $2}' "$F/signals")
+  record_field "$F/signals" SigBlk:
+  blk=$REPLY
   WRAP=()
   check_eq "finder signals: none blocked" 0 "$((16#${blk:-1}))"
   # The C library's posix_spawn leaves its own two internal signals (32 and
@@ -804,15 +824,13 @@ test_standard_streams() {
 
   # Closed standard streams read and write as the null device.
   finder_runs $'printf \'alpha\\n\'; readlink /proc/$PPID/fd/1 >"$d/parent"'
-  reset_fake
   fenk_exec "$W" -- >&- 2>"$T/e"
   rc=$?
   check_eq "standard output closed: exit status" 0 "$rc"
   check_file "standard output closed: fenk's output is the null device" $'/dev/null\n' "$F/parent"
   check_file "standard output closed: no message" "" "$T/e"
   check_eq "standard output closed: finder descriptors" "0 pipe 1 pipe 2 $T/e " \
-    "$(sed -E 's/pipe:\[[0-9]+\]/pipe/' "$F/fds" | sort | tr '\n' ' ')"
-  reset_fake
+    "$(finder_fds "$F/fds"; echo "$REPLY")"
   fenk_exec "$W" -- cfg >&- 2>"$T/e"
   check_eq "standard output closed, cfg: exit status" 2 "$?"
 
@@ -820,19 +838,17 @@ test_standard_streams() {
   rm -f "$LIST"
   mkdir "$LIST"
   finder_prints "$W/w1"$'\n'
-  reset_fake
   fenk_exec "$W" -- >"$T/o" 2>&-
   rc=$?
   check_eq "standard error closed: exit status" 0 "$rc"
   check_file "standard error closed: output" "$W/w1" "$T/o"
   check_input "standard error closed: candidates" "${CWD_DIRS[@]}"
   check_eq "standard error closed: finder descriptors" "0 pipe 1 pipe 2 /dev/null " \
-    "$(sed -E 's/pipe:\[[0-9]+\]/pipe/' "$F/fds" | sort | tr '\n' ' ')"
+    "$(finder_fds "$F/fds"; echo "$REPLY")"
   rm -rf "$LIST"
 
   set_list $'alpha|/v/alpha\nbeta|/v/beta\n'
   finder_prints '' 1
-  reset_fake
   fenk_exec "$W" -- <&- >&- 2>&-
   check_eq "all standard streams closed: exit status" 0 "$?"
   check_input "all standard streams closed: the list's names" alpha beta
@@ -973,9 +989,10 @@ test_shown() {
     local name=$1 status=$2 out=$3
     shift 3
     fenk_run "$W" "$@"
-    tr '\0' @ <"$T/o" >"$T/o@"
+    local part at=
+    while IFS= read -r -d '' part; do at+=$part@; done <"$T/o"
     check_eq "$name: exit status" "$status" "$rc"
-    check_file "$name: standard output" "$out" "$T/o@"
+    check_eq "$name: standard output" "$out" "$at$part"
   }
   local sep val
   for val in nul lf; do

@@ -17,14 +17,6 @@ LIST=$H/.config/fenk/list
 W=$T/w
 mkdir -p "$H/.config/fenk" "$W/w1"
 
-# A list large enough that the finder's input is still being written when
-# the finder acts: about 4 MB of names.
-BIG=$T/big.list
-{
-  seq 300000 | sed 's,.*,entry&|/v&,'
-  printf 'alpha|/v/alpha\n'
-} >"$BIG"
-
 # fenk_run [-w WRAPPER...] -- ARG...: runs fenk in $W with the list file
 # $LIST, the stand-in finder (or the one in $FINDER_BIN) first on PATH, two extra descriptors open (3 and
 # 4) and SIGPIPE ignored, its output in $T/o, $T/e and $rc. It runs as the
@@ -33,6 +25,7 @@ BIG=$T/big.list
 # that fenk left behind, a zombie or one still running, is its child then,
 # and is named in $T/left (and ended).
 REAPER='
+  my $left = shift @ARGV;
   syscall(157, 36, 1, 0, 0, 0) == 0 or die "prctl: $!";
   $SIG{PIPE} = "IGNORE";
   defined(my $pid = fork) or die "fork: $!";
@@ -47,7 +40,7 @@ REAPER='
   }
   kill 9, @left;
   1 while waitpid(-1, 0) > 0;
-  open(my $out, ">", "$ENV{LEFT}") or die "$ENV{LEFT}: $!";
+  open(my $out, ">", $left) or die "$left: $!";
   print $out join(" ", @left);
   exit($status & 127 ? 128 + ($status & 127) : $status >> 8);'
 fenk_run() {
@@ -57,9 +50,12 @@ fenk_run() {
     while [ "$1" != -- ]; do wrap+=("$1"); shift; done
   fi
   shift
-  rm -f "$F"/{args,input,fds,signals,pid,parent,cpu} "$T/left"
-  (cd "$W" && LEFT=$T/left exec timeout 60 perl -e "$REAPER" "${wrap[@]}" env -i HOME="$H" \
-    PATH="${FINDER_BIN:-$F/bin}:$SYSPATH" FAKE_FZF_DIR="$F" "$FENK" "$@") \
+  local r reset=(-r "$T/left") env=(HOME="$H" PATH="${FINDER_BIN:-$F/bin}:$SYSPATH" FAKE_FZF_DIR="$F")
+  for r in args input fds signals pid parent cpu; do reset+=(-r "$F/$r"); done
+  # A wrapper (a shell, perl) may add to the environment: fenk's is set
+  # again after it.
+  [ ${#wrap[@]} -eq 0 ] || wrap+=(env -i "${env[@]}")
+  "$BOUNDED" 60 "$W" "${reset[@]}" "${env[@]}" -- perl -e "$REAPER" "$T/left" "${wrap[@]}" "$FENK" "$@" \
     >"$T/o" 2>"$T/e" 3</etc/passwd 4>"$T/extra"
   rc=$?
   return $rc
@@ -70,10 +66,11 @@ fenk_run() {
 # at its default.
 check_finder() {
   check_file "$1: no process left behind" "" "$T/left"
-  check_eq "$1: finder descriptors" "0 pipe 1 pipe 2 ${2:-$T/e} " \
-    "$(sed -E 's/pipe:\[[0-9]+\]/pipe/' "$F/fds" 2>/dev/null | sort | tr '\n' ' ')"
+  finder_fds "$F/fds"
+  check_eq "$1: finder descriptors" "0 pipe 1 pipe 2 ${2:-$T/e} " "$REPLY"
   local ign
-  ign=$(awk '/^SigIgn:/ {print $2}' "$F/signals" 2>/dev/null)
+  record_field "$F/signals" SigIgn:
+  ign=$REPLY
   check_eq "$1: finder SIGPIPE at its default" 0 "$((16#${ign:-1000} & 1 << 12))"
 }
 
@@ -88,14 +85,26 @@ finder_runs() {
 # same_lines NAME WANT GOT: the finder's input GOT holds the lines of WANT, in
 # any order, joined by line feeds.
 same_lines() {
+  local want
+  mapfile -t -n 101 want <"$2"
   if [ ! -e "$3" ]; then
     fail "$1" "the finder recorded no input"
+  elif ((${#want[@]} > 0 && ${#want[@]} <= 100)) && lines_are "$3" "${want[@]}"; then ok
+  # Many lines: the same lines in the same order are found without sorting.
+  elif [ ${#want[@]} -gt 100 ] && cmp -s "$2" <(cat "$3"; echo); then ok
   elif cmp -s <(sort "$2") <({ cat "$3"; echo; } | sort); then ok; else
     fail "$1" "finder input differs ($(wc -c <"$3") bytes)"
   fi
 }
 
 test_finder_faults() {
+  # A list large enough that the finder's input is still being written when
+  # the finder acts: about 4 MB of names.
+  local BIG=$T/big.list
+  {
+    seq 300000 | sed 's,.*,entry&|/v&,'
+    printf 'alpha|/v/alpha\n'
+  } >"$BIG"
   cp "$BIG" "$LIST"
   local row name script want
   # name => what the finder does => what fenk prints
@@ -140,7 +149,14 @@ test_slow_finder() {
   # About 50 MB of candidate text, and a finder that sleeps before it reads:
   # fenk waits for it without spinning, and the text arrives whole.
   local name="finder sleeping on 50 MB of input"
-  seq 1000000 | sed 's,.*,/a/rather/long/path/to/some/directory/number/&|/v&,' >"$LIST"
+  # The list, and the names it offers, in one pass.
+  L=$LIST N=$T/slow.names awk 'BEGIN {
+    for (i = 1; i <= 1000000; i++) {
+      n = "/a/rather/long/path/to/some/directory/number/" i
+      print n "|/v" i >ENVIRON["L"]
+      print n >ENVIRON["N"]
+    }
+  }'
   finder_runs 'cpu() { awk '"'"'{print $14 + $15}'"'"' /proc/$PPID/stat; }
 before=$(cpu); sleep 2; echo $(($(cpu) - before)) >"$d/cpu"
 cat >"$d/input"; printf "%s\n" /a/rather/long/path/to/some/directory/number/777'
@@ -148,11 +164,11 @@ cat >"$d/input"; printf "%s\n" /a/rather/long/path/to/some/directory/number/777'
   check_run "$name" 0 "/v777" ""
   check_finder "$name"
   local ticks
-  ticks=$(cat "$F/cpu" 2>/dev/null)
+  text "$F/cpu"
+  ticks=$REPLY
   if [ -n "$ticks" ] && [ "$ticks" -lt 40 ]; then ok; else
     fail "$name" "fenk used ${ticks:-?} clock ticks of processor time while the finder slept 2 s"
   fi
-  cut -d'|' -f1 "$LIST" >"$T/slow.names"
   same_lines "$name: the whole input" "$T/slow.names" "$F/input"
   rm -f "$T/slow.names"
 }

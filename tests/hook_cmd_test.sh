@@ -68,14 +68,19 @@ for ((i = 0; i < ${#refused[@]}; i += 2)); do
   run "$T/cwd" "$FENK" hook "$shell"
   check_eq "$name: status" 2 "$st"
   check_file "$name: standard output" "" "$T/out"
+  # Its lines, as head, wc -l and sed -n 2p see them (the text after the
+  # last line feed is a line to head and sed, not to wc).
+  slurp "$T/err" || fail "$name: standard error" "holds a NUL byte"
+  mapfile -t err <<<"${REPLY%$'\n'}"
+  nl=${REPLY//[!$'\n']/}
   check_eq "$name: first line of standard error" \
-    "panic: I don't know about ${refused[i + 1]}" "$(head -n1 "$T/err")"
-  check_eq "$name: lines of standard error" 2 "$(wc -l <"$T/err")"
+    "panic: I don't know about ${refused[i + 1]}" "${err[0]}"
+  check_eq "$name: lines of standard error" 2 "${#nl}"
   no_controls "$name: standard error" "$T/err"
-  if [[ $(sed -n 2p "$T/err") =~ $listed ]]; then
+  if [[ ${err[1]-} =~ $listed ]]; then
     check_eq "$name: the names listed" "$known" "$(sed 's/, /\n/g' <<<"${BASH_REMATCH[1]}" | sort)"
   else
-    fail "$name: second line" "$(sed -n 2p "$T/err")"
+    fail "$name: second line" "${err[1]-}"
   fi
 done
 

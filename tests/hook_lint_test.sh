@@ -78,9 +78,14 @@ else
   mapfile -d '' files < <(cd "$SRC" && find src tests pkg tools completions main.cpp bench fuzz \
     doc README.md CMakeLists.txt Makefile CHANGELOG.md -type f -print0 2>/dev/null)
 fi
-raw=()
+read=()
 for f in "${files[@]}"; do
-  case $f in fuzz/corpus/*) continue ;; esac
+  case $f in fuzz/corpus/*) ;; *) read+=("$f") ;; esac
+done
+# One grep names the files that hold one; then each is looked into.
+mapfile -d '' found < <(cd "$SRC" && LC_ALL=C grep -laPZ "$controls" -- "${read[@]}")
+raw=()
+for f in "${found[@]}"; do
   # Line numbers alone: the lines themselves would reach the terminal.
   lines=$(cd "$SRC" && LC_ALL=C grep -naP "$controls" -- "$f" | cut -d: -f1 | head -n 5 | tr '\n' ' ')
   [ -z "$lines" ] || raw+=("$f (lines $lines)")

@@ -1,15 +1,17 @@
 # Shared helpers for the black-box tests; sourced by each tests/*.sh script.
 # The environment may name SRC (the source tree: by default the one holding
 # this file), BUILD (the build directory: SRC/build), FENK (the built
-# binary: BUILD/fenk), FAKE_FZF (the stand-in finder: BUILD/tests/fake_fzf)
-# and VERSION (the project's version: CMakeLists.txt's); ctest sets each.
+# binary: BUILD/fenk), FAKE_FZF (the stand-in finder: BUILD/tests/fake_fzf),
+# BOUNDED (what starts fenk in a bounded time: BUILD/tests/bounded) and
+# VERSION (the project's version: CMakeLists.txt's); ctest sets each.
 set -u
 SRC=${SRC:-$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)}
 BUILD=${BUILD:-$SRC/build}
 FENK=${FENK:-$BUILD/fenk}
 FAKE_FZF=${FAKE_FZF:-$BUILD/tests/fake_fzf}
+BOUNDED=${BOUNDED:-$BUILD/tests/bounded}
 VERSION=${VERSION:-$(sed -n 's/^project(fenk VERSION \([^ ]*\) .*/\1/p' "$SRC/CMakeLists.txt")}
-for built in "$FENK" "$FAKE_FZF"; do
+for built in "$FENK" "$FAKE_FZF" "$BOUNDED"; do
   [ -x "$built" ] || { echo "FAIL: no $built: build first (make)" >&2; exit 1; }
 done
 
@@ -102,6 +104,66 @@ check_text() {
   check_eq "$1" "$2" "$REPLY"
 }
 
+# finder_fds FILE: sets REPLY to the stand-in finder's record of its
+# descriptors (FILE: "FD TARGET" lines) with each "pipe:[INODE]" as "pipe",
+# sorted, each line followed by a blank; a missing FILE holds nothing.
+finder_fds() {
+  local LC_ALL=C line i
+  local -a lines=()
+  REPLY=
+  [ -e "$1" ] || return 0
+  while IFS= read -r line || [ -n "$line" ]; do
+    [[ $line =~ pipe:\[[0-9]+\] ]] && line=${line/"${BASH_REMATCH[0]}"/pipe}
+    # In order as they come: a few lines.
+    for ((i = ${#lines[@]}; i > 0; i--)); do
+      [[ ${lines[i - 1]} > "$line" ]] || break
+      lines[i]=${lines[i - 1]}
+    done
+    lines[i]=$line
+  done <"$1"
+  for line in "${lines[@]}"; do REPLY+="$line "; done
+}
+
+# record_field FILE KEY: sets REPLY to the word after KEY at the start of a
+# line of FILE (the first such line), as awk '/^KEY/ {print $2}' finds it;
+# empty when there is none.
+record_field() {
+  local key value
+  REPLY=
+  [ -e "$1" ] || return 0
+  while read -r key value; do
+    [ "$key" != "$2" ] || { REPLY=${value%%[[:space:]]*}; return; }
+  done <"$1"
+}
+
+# lines_are FILE LINE...: FILE holds exactly the LINEs, in any order, joined
+# by line feeds with none after the last (no LINE: FILE is empty), as
+# comparing `sort FILE-with-a-line-feed-added` with `printf '%s\n' LINE...
+# | sort` tells; a missing FILE holds nothing. In bash alone, for a few
+# lines: each line of FILE takes away one equal line from those wanted.
+lines_are() {
+  local line i
+  local -a got want=("${@:2}")
+  [ $# -gt 1 ] || want=("")
+  slurp "$1" || return 1
+  mapfile -t got <<<"$REPLY"
+  for line in "${got[@]}"; do
+    for i in "${!want[@]}"; do
+      [[ ${want[i]} == "$line" ]] && unset 'want[i]' && continue 2
+    done
+    return 1
+  done
+  [ ${#want[@]} -eq 0 ]
+}
+
+# remove FILE...: removes each FILE that exists, as rm -f; starts no process
+# when none does.
+remove() {
+  local f there=()
+  for f; do [ ! -e "$f" ] && [ ! -L "$f" ] || there+=("$f"); done
+  [ ${#there[@]} -eq 0 ] || rm -f "${there[@]}"
+}
+
 # check_run NAME STATUS STDOUT STDERR: the last run's status ($rc) and its
 # output, as the run left it in $T/o and $T/e.
 check_run() {
@@ -182,7 +244,8 @@ selected() { [ -z "${CASES// /}" ] || [[ " $CASES " == *" $1 "* ]]; }
 # runs no less than it says.
 only_selected() {
   local f n all
-  all=$(declare -F | sed -n 's/^declare -f test_//p' | tr '\n' ' ')
+  all=
+  for f in $(compgen -A function test_); do all+="${f#test_} "; done
   for n in $CASES; do
     [[ " $all" == *" $n "* ]] || fail "case $n" "no such case; there are: $all"
   done

@@ -21,9 +21,15 @@ check_eq "version in the footer" "fenk $VERSION" \
 # The date in the footer is that of the version's entry in the changelog.
 check_eq "date in the footer" "$(sed -n "s/^## $VERSION - //p" "$SRC/CHANGELOG.md")" \
   "$(tail -n1 "$T/page" | awk '{print $3}')"
+# The page and the README as text, each line between two line feeds, to
+# look for a line or a part of one without a process for each.
+text "$T/page"
+page_text=$'\n'$REPLY$'\n'
+text "$SRC/README.md"
+readme_text=$'\n'$REPLY$'\n'
 for section in NAME SYNOPSIS DESCRIPTION FORMAT "SHELL INTEGRATION" \
   ENVIRONMENT FILES "EXIT STATUS" EXAMPLES TROUBLESHOOTING; do
-  if grep -qx "$section" "$T/page"; then ok; else fail "section $section" "missing"; fi
+  if [[ $page_text == *$'\n'"$section"$'\n'* ]]; then ok; else fail "section $section" "missing"; fi
 done
 
 # The setup line of each shell (its row in tests/shells.sh), the start-up
@@ -48,8 +54,8 @@ lines+=(
   'fpath=(~/.local/share/zsh/site-functions $fpath)'
 )
 for l in "${lines[@]}"; do
-  if grep -qF -- "$l" "$T/page"; then ok; else fail "man page shows $l" "missing"; fi
-  if grep -qF -- "$l" "$SRC/README.md"; then ok; else fail "README shows $l" "missing"; fi
+  if [[ $page_text == *"$l"* ]]; then ok; else fail "man page shows $l" "missing"; fi
+  if [[ $readme_text == *"$l"* ]]; then ok; else fail "README shows $l" "missing"; fi
 done
 
 # The setup lines, shell by shell, against the rows: in the README's table

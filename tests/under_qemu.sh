@@ -4,13 +4,15 @@
 # file), with its ARGs (-k NAME runs one case), against the arm64 binary of the release that `make dist` built (the
 # one in BUILD/dist's arm64 archive), run by qemu-aarch64-static as the
 # kernel would run it through binfmt_misc: FENK names a small host program
-# that execs qemu under the name "fenk", so that the process is still called
-# fenk, with the arguments and the environment as given, and nothing in
-# between (no shell) to change its signals or descriptors. FENK_UNDER_QEMU
-# tells SCRIPT which of its checks cannot hold under an emulator.
+# (tests/qemu_fenk.cpp, QEMU_FENK) that execs qemu under the name "fenk", so
+# that the process is still called fenk, with the arguments and the
+# environment as given, and nothing in between (no shell) to change its
+# signals or descriptors. FENK_UNDER_QEMU tells SCRIPT which of its checks
+# cannot hold under an emulator.
 . "$(dirname "$0")/lib.sh"
 : "${BUILD:?BUILD must name the build directory}" "${VERSION:?VERSION must be the project version}"
-require qemu-aarch64-static gcc tar file
+require qemu-aarch64-static tar file
+QEMU_FENK=${QEMU_FENK:-$BUILD/tests/qemu_fenk}
 script=${1:?usage: tests/under_qemu.sh SCRIPT}
 
 archive=$BUILD/dist/fenk-$VERSION-aarch64-linux.tar.gz
@@ -18,29 +20,13 @@ if [ ! -e "$archive" ]; then
   echo "FAIL: no $archive: make dist (tests/dist_test.sh) builds it" >&2
   exit 1
 fi
-# In $T, which an unprivileged user can reach (cli_test.sh runs fenk as one).
-tar -xzf "$archive" -C "$T" --strip-components=2 "fenk-$VERSION-aarch64-linux/bin/fenk"
-mv "$T/fenk" "$T/fenk.aarch64"
-mkdir "$T/qemu"
+# In $T, which an unprivileged user can reach (cli_test.sh runs fenk as one),
+# as the wrapper finds them: fenk.aarch64 and qemu/fenk beside it.
+tar -xzf "$archive" -C "$T" --strip-components=2 --transform='s,fenk$,fenk.aarch64,' \
+  "fenk-$VERSION-aarch64-linux/bin/fenk"
+mkdir -m 755 "$T/qemu"
 ln -s "$(command -v qemu-aarch64-static)" "$T/qemu/fenk"
-# In C: a C++ compiler takes a second for it, once for every case.
-cat >"$T/wrapper.c" <<'C'
-#include <unistd.h>
-
-// Runs the arm64 fenk under qemu, with argv[0] kept.
-int main(int argc, char** argv) {
-  char* args[argc + 4];
-  args[0] = QEMU;
-  args[1] = "-0";
-  args[2] = argv[0];
-  args[3] = GUEST;
-  for (int i = 1; i <= argc; ++i) args[i + 3] = argv[i];
-  execv(QEMU, args);
-  return 127;
-}
-C
-gcc -O2 -Wall -Werror -DQEMU="\"$T/qemu/fenk\"" -DGUEST="\"$T/fenk.aarch64\"" -o "$T/fenk" "$T/wrapper.c"
-chmod 755 "$T/qemu"
+cp "$QEMU_FENK" "$T/fenk"
 case $(file -b "$T/fenk.aarch64") in
   *"ARM aarch64"*"static-pie linked"*) ok ;;
   *) fail "the arm64 binary" "$(file -b "$T/fenk.aarch64")" ;;
