@@ -105,13 +105,15 @@ dirstack=("$W")
 # with the line ends the terminal gets, and records the push.
 message() {
   dirstack=("$1" "${dirstack[@]}")
+  shown "$1"
   # shellcheck disable=SC2059
-  msg=$(printf "$switch" "$(shown "$1")"; echo x) msg=${msg%x}
+  msg=$(printf "$switch" "$REPLY"; echo x) msg=${msg%x}
   if [ ${#stack[@]} -gt 0 ]; then
     local e sep=''
     for e in "${dirstack[@]}"; do
+      shown "$e"
       # shellcheck disable=SC2059
-      msg+=$sep$(shown "$e") sep=$(printf "${stack[0]}"; echo x) sep=${sep%x}
+      msg+=$sep$REPLY sep=$(printf "${stack[0]}"; echo x) sep=${sep%x}
     done
     # shellcheck disable=SC2059
     msg+=$(printf "${stack[1]}"; echo x) msg=${msg%x}
@@ -264,7 +266,8 @@ if [ -n "$refuses" ]; then
   pick "$sh: hostile name, refused" dir hos $NAMES
   raw_off "$sh: hostile name, refused"
   said=$(tm capture-pane -p -J -t sh)
-  if [[ $said == *"$(shown "$H")"* && $said != *'Switching to '* ]]; then ok; else
+  shown "$H"
+  if [[ $said == *"$REPLY"* && $said != *'Switching to '* ]]; then ok; else
     fail "$sh: hostile name, refused" "no refusal that shows the name's signs: $said"
   fi
   raw_clean "$sh: hostile name, refused"
