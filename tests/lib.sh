@@ -21,10 +21,13 @@ scratch_cleanup='chmod -R u+rwx "$T" 2>/dev/null; rm -rf "$T"'
 trap "$scratch_cleanup" EXIT
 
 # use_tmux: a private tmux server for this test, driven as `tm ARGS...`; on
-# exit it is killed before the scratch directory is removed.
+# exit it is killed before the scratch directory is removed. The server
+# stays when its last session ends: else it exits then, and a session
+# started at that moment may find it gone ("server exited unexpectedly").
 use_tmux() {
   tm() { tmux -S "$T/sock" -f /dev/null "$@"; }
   trap "tm kill-server >/dev/null 2>&1; $scratch_cleanup" EXIT
+  tm start-server ';' set -s exit-empty off
 }
 
 # wait_until NAME CMD...: polls CMD until it succeeds, for at most 60
