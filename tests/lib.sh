@@ -21,13 +21,51 @@ scratch_cleanup='chmod -R u+rwx "$T" 2>/dev/null; rm -rf "$T"'
 trap "$scratch_cleanup" EXIT
 
 # use_tmux: a private tmux server for this test, driven as `tm ARGS...`; on
-# exit it is killed before the scratch directory is removed. The server
-# stays when its last session ends: else it exits then, and a session
-# started at that moment may find it gone ("server exited unexpectedly").
+# exit it is killed before the scratch directory is removed. "${tmx[@]}" is
+# the same command, for $(...) where a function would cost a process more.
+# The server stays when its last session ends: else it exits then, and a
+# session started at that moment may find it gone ("server exited
+# unexpectedly").
 use_tmux() {
-  tm() { tmux -S "$T/sock" -f /dev/null "$@"; }
+  tmx=(tmux -S "$T/sock" -f /dev/null)
+  tm() { "${tmx[@]}" "$@"; }
   trap "tm kill-server >/dev/null 2>&1; $scratch_cleanup" EXIT
   tm start-server ';' set -s exit-empty off
+}
+
+# tm_arg TEXT: sets REPLY to TEXT as one argument of a list of tmux commands
+# (tmux takes an argument's last ";" as the end of a command, and "\;" there
+# as ";").
+tm_arg() {
+  REPLY=$1
+  [[ $REPLY != *';' ]] || REPLY=${REPLY%';'}'\;'
+}
+
+# type_keys [-R] SESSION TEXT [KEY...]: types TEXT as it is into SESSION,
+# then the keys named, by one tmux client; with -R, first resets the
+# pane's terminal (its screen cleared, which the program in it does not see).
+type_keys() {
+  local cmds=()
+  if [ "$1" = -R ]; then
+    shift
+    cmds=(send-keys -R -t "$1" ';')
+  fi
+  tm_arg "$2"
+  [ -z "$2" ] || cmds+=(send-keys -t "$1" -l "$REPLY" ';')
+  [ $# -le 2 ] || cmds+=(send-keys -t "$1" "${@:3}" ';')
+  tm "${cmds[@]}"
+}
+
+# nap: sleeps 50 ms, starting no process: it waits that long for a line on
+# a pipe that no one writes to.
+nap() {
+  if [ -z "${nap_fd:-}" ] && ! { { [ -p "$T/nap" ] || mkfifo "$T/nap"; } &&
+    exec {nap_fd}<>"$T/nap"; }; then
+    sleep 0.05
+    return 0
+  fi
+  read -r -t 0.05 -u "$nap_fd" _
+  return 0
 }
 
 # wait_until NAME CMD...: polls CMD until it succeeds, for at most 60
@@ -41,19 +79,29 @@ wait_until() {
       fail "$1" "timed out waiting for: ${*:2}"$'\n'"$(tm capture-pane -p -t "${screen:-$1}" 2>&1)"
       return 1
     fi
-    sleep 0.05
+    nap
   done
 }
 
-# screen_shows SESSION ERE: the session's screen has a line matching ERE.
-screen_shows() { tm capture-pane -p -t "$1" 2>/dev/null | grep -Eq -- "$2"; }
+# screen_shows SESSION ERE: the session's screen has a line matching ERE
+# (in bytes, as in the C locale).
+screen_shows() {
+  local shot line
+  shot=$("${tmx[@]}" capture-pane -p -t "$1" 2>/dev/null) || return
+  local LC_ALL=C
+  while IFS= read -r line; do
+    [[ $line =~ $2 ]] && return 0
+  done <<<"$shot"
+  return 1
+}
 # cursor_line_is SESSION TEXT: the line that holds the cursor in tmux session
 # SESSION is TEXT alone: there, a shell whose prompt is TEXT waits for a
-# command.
+# command. The screen and the cursor come from one tmux client.
 cursor_line_is() {
-  local y
-  y=$(tm display -p -t "$1" '#{cursor_y}') || return
-  [ "$(tm capture-pane -p -t "$1" -S "$y" -E "$y")" = "$2" ]
+  local out lines
+  out=$("${tmx[@]}" capture-pane -p -t "$1" ';' display -p -t "$1" '#{cursor_y}') || return
+  mapfile -t lines <<<"${out%$'\n'*}"
+  [ "${lines[${out##*$'\n'}]-}" = "$2" ]
 }
 
 passed=0
