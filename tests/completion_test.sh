@@ -143,7 +143,9 @@ shopt -s extglob
 # lines SESSION: sets lines to the session's screen, a line each, trailing
 # blanks dropped; screen SESSION: prints them, trailing empty lines dropped.
 lines() {
-  mapfile -t lines <<<"$("${tmx[@]}" capture-pane -p -t "$1")"
+  local REPLY
+  tmr capture-pane -p -t "$1"
+  mapfile -t lines <<<"$REPLY"
   lines=("${lines[@]%%+( )}")
 }
 screen() {

@@ -31,7 +31,7 @@ start() {
     printf ' >%q\n' "$T/$name.out"
     printf 'echo $? >%q\n' "$T/$name.rc"
   } >"$T/$name.sh"
-  tm new-session -d -s "$name" -x 100 -y 20 bash --norc --noprofile "$T/$name.sh"
+  tm new-session -d -s "$name" -x 100 -y 20 "$BASH" --norc --noprofile "$T/$name.sh"
 }
 
 # finished NAME STATUS STDOUT: fenk ended in session NAME with this result.
@@ -157,8 +157,8 @@ while IFS=';' read -r fzf_opts query count keys want; do
     if typed "$name" "$count" "$query"; then
       if [[ $fzf_opts == *--layout=reverse* ]]; then
         # The prompt, with the query typed, is drawn on top.
-        top=$("${tmx[@]}" capture-pane -p -t "$name" -E 0)
-        check_eq "$name: the top line" "> $query" "${top:0:${#query}+2}"
+        tmr capture-pane -p -t "$name" -E 0
+        check_eq "$name: the top line" "> $query" "${REPLY:0:${#query}+2}"
       fi
       # shellcheck disable=SC2086
       tm send-keys -t "$name" $keys

@@ -197,7 +197,8 @@ raw_clean() {
   if [ ${#got[@]} -eq 0 ]; then ok; else
     fail "$1" "the terminal got ${got[*]}; after fzf it got $(raw_tail)"
   fi
-  check_eq "$1: the pane's title" fenk-title "$("${tmx[@]}" display -p -t sh '#{pane_title}')"
+  tmr display -p -t sh '#{pane_title}'
+  check_eq "$1: the pane's title" fenk-title "$REPLY"
 }
 # jump NAME COMMAND QUERY DIR: with COMMAND and QUERY the shell goes to DIR,
 # writing its message (the rest of the checks are the caller's).
@@ -227,7 +228,8 @@ lines_of() {
 # terminal wrapped are joined.
 after_line() {
   local lines i
-  mapfile -t lines <<<"$("${tmx[@]}" capture-pane -p -J -t sh)"
+  tmr capture-pane -p -J -t sh
+  mapfile -t lines <<<"$REPLY"
   lines=("${lines[@]%%+( )}")
   for ((i = ${#lines[@]} - 1; i >= 0; i--)); do
     [[ ${lines[i]} == *"$1" ]] && break
@@ -303,7 +305,8 @@ if [ -n "$refuses" ]; then
   raw_on "$sh: hostile name, refused"
   pick "$sh: hostile name, refused" dir hos $NAMES
   raw_off "$sh: hostile name, refused"
-  said=$("${tmx[@]}" capture-pane -p -J -t sh)
+  tmr capture-pane -p -J -t sh
+  said=$REPLY
   shown "$H"
   if [[ $said == *"$REPLY"* && $said != *'Switching to '* ]]; then ok; else
     fail "$sh: hostile name, refused" "no refusal that shows the name's signs: $said"
@@ -329,13 +332,14 @@ ready
 raw_on "$sh: hostile name, missing"
 if pick "$sh: hostile name, missing" dir gon $NAMES; then
   raw_off "$sh: hostile name, missing"
-  mapfile -t lines <<<"$("${tmx[@]}" capture-pane -p -t sh)"
+  tmr capture-pane -p -t sh
+  mapfile -t lines <<<"$REPLY"
   said=''
   for l in "${lines[@]}"; do
     case $l in "$PROMPT dir" | dir | "$PROMPT" | '' | 'Switching to '*) ;; *) said+=$l$'\n' ;; esac
   done
   if [ -n "$said" ]; then ok; else
-    fail "$sh: hostile name, missing" "nothing said: $("${tmx[@]}" capture-pane -p -t sh)"
+    fail "$sh: hostile name, missing" "nothing said: $(tm capture-pane -p -t sh)"
   fi
   raw_clean "$sh: hostile name, missing"
   in_dir "$sh: hostile name, missing" "$W"
