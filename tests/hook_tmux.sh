@@ -225,14 +225,16 @@ lines_of() {
 }
 # after_line TEXT: sets said to the screen's lines after the last that ends
 # with TEXT, without blanks at their ends nor empty lines; lines that the
-# terminal wrapped are joined.
+# terminal wrapped are joined. Runs of blanks count as one in finding that
+# line: a shell redraws its line where it believes its prompt to be, which
+# tmux's reset (type_line) moved; fish then leaves a gap in it.
 after_line() {
   local lines i
   tmr capture-pane -p -J -t sh
   mapfile -t lines <<<"$REPLY"
   lines=("${lines[@]%%+( )}")
   for ((i = ${#lines[@]} - 1; i >= 0; i--)); do
-    [[ ${lines[i]} == *"$1" ]] && break
+    [[ ${lines[i]//+( )/ } == *"${1//+( )/ }" ]] && break
   done
   lines_of "${lines[@]:i+1}"
   said=$REPLY
