@@ -29,8 +29,8 @@ words=$({
   (cd "$T" && "$FENK" hook no-such-shell 2>&1)
   cat "$C/fenk.bash" "$C/_fenk" "$C/fenk.fish"
 } | grep -oE '[A-Za-z0-9_.-]+' | sort -u)
-shells=$(for w in $words; do
-  (cd "$T" && "$FENK" hook "$w" >/dev/null 2>&1) && echo "$w"
+shells=$(cd "$T" && for w in $words; do
+  "$FENK" hook "$w" >/dev/null 2>&1 && echo "$w"
 done | sort)
 for sh in sh fish pwsh; do
   case $'\n'$shells$'\n' in
@@ -139,29 +139,71 @@ check_eq "zsh: compdef for dir" "none: _directories" \
 # its screen read back.
 use_tmux
 
-# screen SESSION: the session's screen, trailing blanks and lines dropped.
-screen() { tm capture-pane -p -t "$1" | sed 's/ *$//' | sed -e :a -e '/^\n*$/{$d;N;ba' -e '}'; }
+shopt -s extglob
+# lines SESSION: sets lines to the session's screen, a line each, trailing
+# blanks dropped; screen SESSION: prints them, trailing empty lines dropped.
+lines() {
+  local REPLY
+  tmr capture-pane -p -t "$1"
+  mapfile -t lines <<<"$REPLY"
+  lines=("${lines[@]%%+( )}")
+}
+screen() {
+  local text
+  lines "$1"
+  printf -v text '%s\n' "${lines[@]}"
+  text=${text%%+($'\n')}
+  printf '%s\n' "$text"
+}
 
-# prompt_line SESSION: the last line of the screen that starts with the
-# prompt, "$".
-prompt_line() { screen "$1" | grep '^\$' | tail -n1; }
+# prompt_line SESSION: sets REPLY to the last line of the screen that starts
+# with the prompt, "$".
+prompt_line() {
+  local i
+  lines "$1"
+  REPLY=''
+  for ((i = ${#lines[@]} - 1; i >= 0; i--)); do
+    [[ ${lines[i]} != '$'* ]] || { REPLY=${lines[i]}; return; }
+  done
+}
 
 # wait_screen SESSION LINE: polls, for at most 10 seconds, until the last
 # prompt line reads LINE.
 wait_screen() {
   local i
   for ((i = 0; i < 200; i++)); do
-    [ "$(prompt_line "$1")" = "$2" ] && return 0
-    sleep 0.05
+    prompt_line "$1"
+    [ "$REPLY" = "$2" ] && return 0
+    nap
   done
   return 1
 }
 
-# listed SESSION: the words on the screen between the first prompt line and
-# the next, if any (the candidates that a Tab listed), one a line, sorted.
+# listed SESSION: sets REPLY to the words on the screen between the first
+# prompt line and the next, if any (the candidates that a Tab listed), one a
+# line, sorted as sort sorts them.
 listed() {
-  screen "$1" | awk 'seen && /^\$/ { exit } seen { print } /^\$/ { seen = 1 }' |
-    tr -s ' ' '\n' | sed '/^$/d' | sort
+  local line seen='' words=() w i j
+  lines "$1"
+  for line in "${lines[@]}"; do
+    if [[ $line == '$'* ]]; then
+      [ -z "$seen" ] || break
+      seen=1
+    elif [ -n "$seen" ]; then
+      # shellcheck disable=SC2206 # split at blanks, as tr did
+      local IFS=' ' && set -f && words+=($line) && set +f && unset IFS
+    fi
+  done
+  for ((i = 1; i < ${#words[@]}; i++)); do
+    w=${words[i]}
+    for ((j = i - 1; j >= 0; j--)); do
+      [[ ${words[j]} > $w ]] || break
+      words[j + 1]=${words[j]}
+    done
+    words[j + 1]=$w
+  done
+  printf -v REPLY '%s\n' "${words[@]}"
+  REPLY=${REPLY%$'\n'}
 }
 
 # typed SESSION TEXT: clears the screen and the line, waits for the prompt,
@@ -169,8 +211,7 @@ listed() {
 typed() {
   tm send-keys -t "$1" C-e C-u C-l
   wait_screen "$1" '$' || return
-  tm send-keys -t "$1" -l "$2"
-  tm send-keys -t "$1" Tab
+  type_keys "$1" "$2" Tab
 }
 
 # complete_line NAME SESSION TEXT LINE: types TEXT and a Tab, then a "#"
@@ -182,7 +223,8 @@ complete_line() {
   elif ! tm send-keys -t "$2" -l '#' || ! wait_screen "$2" "\$ $4#"; then
     fail "$1" "expected the line \$ $4#, the screen shows: $(screen "$2")"
   else
-    check_eq "$1: nothing listed" "" "$(listed "$2")"
+    listed "$2"
+    check_eq "$1: nothing listed" "" "$REPLY"
   fi
 }
 
@@ -195,10 +237,11 @@ complete_list() {
     return
   fi
   for ((i = 0; i < 200; i++)); do
-    [ "$(listed "$2")" = "$4" ] && { ok; return; }
-    sleep 0.05
+    listed "$2"
+    [ "$REPLY" = "$4" ] && { ok; return; }
+    nap
   done
-  check_eq "$1" "$4" "$(listed "$2")"
+  check_eq "$1" "$4" "$REPLY"
 }
 
 # start SESSION CMD...: an interactive shell in a new tmux session, in $W.

@@ -14,7 +14,8 @@ mkdir -p "$H/.config/fenk"
 # tmux session NAME, with the real fzf from the system's PATH, standard input
 # the terminal or the output of STDIN-COMMAND, and standard error the
 # terminal, where fzf draws. Its output goes to $T/NAME.out, its exit status
-# to $T/NAME.rc once it has ended.
+# to $T/NAME.rc once it has ended (by one write: once the file is not empty,
+# it is whole).
 start() {
   local name=$1 dir=$2 feed=""
   shift 2
@@ -28,14 +29,14 @@ start() {
     printf ' %q' "$FENK"
     [ $# -eq 0 ] || printf ' %q' "$@"
     printf ' >%q\n' "$T/$name.out"
-    printf 'echo $? >%q && mv %q %q\n' "$T/$name.tmp" "$T/$name.tmp" "$T/$name.rc"
+    printf 'echo $? >%q\n' "$T/$name.rc"
   } >"$T/$name.sh"
-  tm new-session -d -s "$name" -x 100 -y 20 "bash --norc --noprofile $T/$name.sh"
+  tm new-session -d -s "$name" -x 100 -y 20 "$BASH" --norc --noprofile "$T/$name.sh"
 }
 
 # finished NAME STATUS STDOUT: fenk ended in session NAME with this result.
 finished() {
-  wait_until "$1" test -e "$T/$1.rc" || return
+  wait_until "$1" test -s "$T/$1.rc" || return
   check_file "$1: exit status" "$2"$'\n' "$T/$1.rc"
   check_file "$1: output" "$3" "$T/$1.out"
 }
@@ -156,15 +157,16 @@ while IFS=';' read -r fzf_opts query count keys want; do
     if typed "$name" "$count" "$query"; then
       if [[ $fzf_opts == *--layout=reverse* ]]; then
         # The prompt, with the query typed, is drawn on top.
-        check_eq "$name: the top line" "> $query" \
-          "$(tm capture-pane -p -t "$name" | head -1 | cut -c1-$((${#query} + 2)))"
+        tmr capture-pane -p -t "$name" -E 0
+        check_eq "$name: the top line" "> $query" "${REPLY:0:${#query}+2}"
       fi
       # shellcheck disable=SC2086
       tm send-keys -t "$name" $keys
     fi
-    wait_until "$name" test -e "$T/$name.rc" || continue
+    wait_until "$name" test -s "$T/$name.rc" || continue
     check_file "$name: exit status" $'0\n' "$T/$name.rc"
-    got=$(cat "$T/$name.out"; echo x) got=${got%x}
+    slurp "$T/$name.out"
+    got=$REPLY
     ok_want=''
     for w in $want; do
       if [ $mode = browse ]; then w=$O/${w/red/$RED}; else w=/p/$w; fi
@@ -237,7 +239,7 @@ at_prompt() { cursor_line_is "$1" 'ready$'; }
 # cleared screen, types TEXT and Enter.
 run_line() {
   wait_until "$1" at_prompt "$sh" || return
-  tm send-keys -R -t "$sh" && tm send-keys -t "$sh" -l "$2" && tm send-keys -t "$sh" Enter
+  type_keys -R "$sh" "$2" Enter
 }
 for sh in bash zsh; do
   case $sh in

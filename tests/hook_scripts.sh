@@ -43,9 +43,11 @@ printf '%s\n' "${script[@]}" >"$T/s.$ext"
 # run_script COMMAND: runs the script by COMMAND from $W, its output into
 # $T/out (errors too), its last directory into $T/script.pwd.
 run_script() {
-  rm -f "$T/script.pwd"
+  local line
+  : >"$T/script.pwd"
   # shellcheck disable=SC2059
-  (cd "$W" && "${base_env[@]}" bash -c "$(printf "$1" "$T/s.$ext")" </dev/null >"$T/out" 2>&1)
+  printf -v line "$1" "$T/s.$ext"
+  (cd "$W" && "${base_env[@]}" bash -c "$line" </dev/null >"$T/out" 2>&1)
 }
 
 # Scripts: the same output as without the setup line, in $W/alpha still.
@@ -53,11 +55,12 @@ for r in "${runs[@]}"; do
   label=${r%%|*} cmd=${r#*|}
   : >"$T/home/$rc"
   run_script "$cmd"
-  want=$(cat "$T/out"; echo x)
-  if grep -q only-file "$T/out"; then ok; else fail "$sh, $label: without the hook" "no listing: $(cat "$T/out")"; fi
+  slurp "$T/out"
+  want=$REPLY
+  if [[ $want == *only-file* ]]; then ok; else fail "$sh, $label: without the hook" "no listing: $want"; fi
   printf '%s\n' "${rc_lines[@]}" >"$T/home/$rc"
   run_script "$cmd"
-  check_file "$sh, $label: the shell's own dir" "${want%x}" "$T/out"
+  check_file "$sh, $label: the shell's own dir" "$want" "$T/out"
   check_file "$sh, $label: stays" "$W/alpha"$'\n' "$T/script.pwd"
 done
 
@@ -68,15 +71,17 @@ at_prompt() { cursor_line_is sh "$PROMPT"; }
 # Enter, and waits for the prompt to come back.
 type_line() {
   wait_until "$1" at_prompt || return
-  tm send-keys -R -t sh && tm send-keys -t sh -l "$2" && tm send-keys -t sh Enter &&
-    wait_until "$1" at_prompt
+  type_keys -R sh "$2" Enter && wait_until "$1" at_prompt
 }
-# in_dir NAME DIR: the shell's working directory is DIR.
+# in_dir NAME DIR: the shell's working directory is DIR (each time written
+# to a file of its own).
+pwds=0
 in_dir() {
-  rm -f "$T/pwd"
+  local f=$T/pwd.$((pwds += 1)) line
   # shellcheck disable=SC2059
-  type_line "$1" "$(printf "$pwdrec" "$T/pwd")" && wait_until "$1" test -s "$T/pwd" &&
-    check_file "$1: working directory" "$2"$'\n' "$T/pwd"
+  printf -v line "$pwdrec" "$f"
+  type_line "$1" "$line" && wait_until "$1" test -s "$f" &&
+    check_file "$1: working directory" "$2"$'\n' "$f"
 }
 printf '%s\n' "${rc_lines[@]}" >"$T/home/$rc"
 tm new-session -d -s sh -x 150 -y 40 -c "$W" "${base_env[@]}" "${start[@]}"
@@ -96,8 +101,8 @@ fi
 # Scripts run in the shell itself, from the prompt: the shell's own dir.
 for f in "${at_prompt_runs[@]}"; do
   # shellcheck disable=SC2059
-  line=$(printf "$f" "$T/s.$ext")
-  rm -f "$T/script.pwd"
+  printf -v line "$f" "$T/s.$ext"
+  : >"$T/script.pwd"
   type_line "$sh: $line" "$line" && wait_until "$sh: $line" test -s "$T/script.pwd"
   check_file "$sh: $line: stays" "$W/alpha"$'\n' "$T/script.pwd"
   if screen_shows sh '^files here: 1$'; then ok; else

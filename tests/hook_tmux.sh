@@ -17,6 +17,7 @@ require tmux fzf
 require_shell "$sh"
 
 use_tmux
+shopt -s extglob
 
 W=$T/w
 # A name with an OSC that sets the title, a CSI with unusual parameters, a
@@ -61,8 +62,6 @@ start=("${base_env[@]}" "${tty[@]}")
   printf '%s\n' "${tty_prompt[@]}" >"$T/home/$tty_rc"; }
 [ -z "$setup_pre" ] || { mkdir -p "$(dirname "$T/home/$setup_pre_file")" &&
   printf '%s\n' "$setup_pre" >"$T/home/$setup_pre_file"; }
-# shellcheck disable=SC2059
-pwdrec=$(printf "$pwd_line" "$T/pwd")
 if [ "$shorts" = none ]; then shorts=(); else shorts=(d); fi
 if [ -n "$stack_sep" ]; then stack=("$stack_sep" "$stack_end"); else stack=(); fi
 # A name with controls that the shell cannot enter.
@@ -79,21 +78,25 @@ at_prompt() { cursor_line_is sh "$PROMPT"; }
 # TEXT and Enter.
 type_line() {
   wait_until "$1" at_prompt || return
-  tm send-keys -R -t sh && tm send-keys -t sh -l "$2" && tm send-keys -t sh Enter
+  type_keys -R sh "$2" Enter
 }
 # run_line NAME TEXT: types TEXT and waits for the prompt to come back.
 run_line() { type_line "$@" && wait_until "$1" at_prompt; }
-# in_dir NAME DIR: the shell answers, and its working directory is DIR.
+# in_dir NAME DIR: the shell answers, and its working directory is DIR (each
+# time written to a file of its own).
+pwds=0
 in_dir() {
-  rm -f "$T/pwd"
-  run_line "$1" "$pwdrec" && wait_until "$1" test -s "$T/pwd" &&
-    check_file "$1: working directory" "$2"$'\n' "$T/pwd"
+  local f=$T/pwd.$((pwds += 1)) line
+  # shellcheck disable=SC2059
+  printf -v line "$pwd_line" "$f"
+  run_line "$1" "$line" && wait_until "$1" test -s "$f" &&
+    check_file "$1: working directory" "$2"$'\n' "$f"
 }
 # pick NAME COMMAND QUERY COUNT: types COMMAND; fzf shows COUNT entries; the
 # query narrows them to one and Enter picks it; the prompt comes back.
 pick() {
   type_line "$1" "$2" && wait_until "$1" screen_shows sh "^ *[0-9]+/$4( |\$)" || return
-  tm send-keys -t sh -l "$3"
+  type_keys sh "$3"
   wait_until "$1" screen_shows sh "^ *1/$4( |\$)" && tm send-keys -t sh Enter &&
     wait_until "$1" at_prompt
 }
@@ -105,16 +108,18 @@ dirstack=("$W")
 # with the line ends the terminal gets, and records the push.
 message() {
   dirstack=("$1" "${dirstack[@]}")
+  shown "$1"
   # shellcheck disable=SC2059
-  msg=$(printf "$switch" "$(shown "$1")"; echo x) msg=${msg%x}
+  printf -v msg "$switch" "$REPLY"
   if [ ${#stack[@]} -gt 0 ]; then
-    local e sep=''
+    local e sep='' end
     for e in "${dirstack[@]}"; do
+      shown "$e"
       # shellcheck disable=SC2059
-      msg+=$sep$(shown "$e") sep=$(printf "${stack[0]}"; echo x) sep=${sep%x}
+      msg+=$sep$REPLY && printf -v sep "${stack[0]}"
     done
     # shellcheck disable=SC2059
-    msg+=$(printf "${stack[1]}"; echo x) msg=${msg%x}
+    printf -v end "${stack[1]}" && msg+=$end
   fi
   msg=${msg//$'\n'/$'\r\n'}
 }
@@ -123,13 +128,14 @@ back() { run_line "$1: back" "cd $W" && dirstack[0]=$W; }
 
 # The pane's output, as the terminal got it, is recorded for each case.
 # raw_on NAME: sets the pane's title to fenk-title and starts recording
-# into $T/raw.NAME.
+# into $T/raw.N.NAME (N counts the recordings), the recorder's process id
+# into $raw.pid.
+raws=0 cat_exe=$(type -P cat)
 raw_on() {
-  raw=$T/raw.${1// /_}
-  tm select-pane -t sh -T fenk-title
-  rm -f "$T/raw.pid"
-  tm pipe-pane -t sh -o "echo \$\$ >$T/raw.pid; exec cat >'$raw'" &&
-    wait_until "$1: recording" test -s "$T/raw.pid"
+  raw=$T/raw.$((raws += 1)).${1// /_}
+  tm select-pane -t sh -T fenk-title ';' \
+    pipe-pane -t sh -o "echo \$\$ >'$raw.pid'; exec '$cat_exe' >'$raw'" &&
+    wait_until "$1: recording" test -s "$raw.pid"
 }
 # raw_off NAME: stops the recording once all of it is in the file: tmux
 # drops what it has not yet written when the pipe closes. Each recording
@@ -139,49 +145,60 @@ raw_on() {
 # its full time, and the checks then read what there is).
 raw_off() {
   local pid
-  pid=$(cat "$T/raw.pid")
+  text "$raw.pid" && pid=$REPLY
   poll 20 raw_caught_up
   tm pipe-pane -t sh && wait_until "$1: recording" eval "! kill -0 $pid 2>/dev/null"
 }
-# raw_caught_up: the recording holds the prompt's text after fzf's end.
+# raw_read: sets REPLY to the recording, every byte of it but NULs.
+raw_read() {
+  local parts
+  mapfile -t -d '' parts <"$raw" && printf -v REPLY '%s' "${parts[@]}"
+}
+# raw_caught_up: the recording holds the prompt's text after fzf's end: its
+# control sequences and other control bytes aside.
 raw_caught_up() {
-  PROMPT=$PROMPT perl -0777 -ne '
-    my ($after) = /\e\[\?1049l(?!.*\e\[\?1049l)(.*)\z/s or exit 1;
-    $after =~ s/\e\[[0-?]*[ -\/]*[@-~]|\e\][^\a\e]*(?:\a|\e\\)|\e[ -~]|[\x00-\x1f]//g;
-    exit(index($after, $ENV{PROMPT}) < 0)' "$raw"
+  local LC_ALL=C r
+  raw_read && r=$REPLY && [[ $r == *$'\e[?1049l'* ]] || return
+  r=${r##*$'\e[?1049l'}
+  r=${r//$'\e['*([0-?])*([ -\/])[@-~]/}
+  r=${r//$'\e]'*([^$'\a\e'])@($'\a'|$'\e\\')/}
+  r=${r//$'\e'[ -~]/}
+  r=${r//[$'\x01'-$'\x1f']/}
+  [[ $r == *"$PROMPT"* ]]
 }
 # raw_tail: the end of the recording, from where fzf left the alternate
 # screen (else its last 1000 bytes), quoted for a message.
 raw_tail() {
-  local r
-  r=$(LC_ALL=C && r=$(cat "$raw"; echo x) && r=${r%x} &&
-    if [[ $r == *$'\e[?1049l'* ]]; then r=${r##*$'\e[?1049l'}; else r=${r: -1000}; fi &&
-    printf '%s' "$r")
+  local LC_ALL=C r
+  raw_read && r=$REPLY
+  if [[ $r == *$'\e[?1049l'* ]]; then r=${r##*$'\e[?1049l'}; else r=${r: -1000}; fi
   printf '%q' "$r"
 }
 # raw_after_fzf NAME TEXT: after fzf has left the alternate screen and reset
 # what it set, the terminal gets exactly TEXT, then the prompt (its text, or
 # the control sequences before it).
 raw_after_fzf() {
-  local got
-  got=$(LC_ALL=C && r=$(cat "$raw"; echo x) && r=${r%x} && r=${r##*$'\e[?1049l'} &&
-    while [[ $r =~ ^$'\e'\[[0-9\;?]*[a-zA-Z](.*)$ ]]; do r=${BASH_REMATCH[1]}; done &&
-    printf '%s' "$r")
-  if (LC_ALL=C && [[ $got == "$2"$'\e'* || $got == "$2$PROMPT"* ]]); then ok; else
+  local LC_ALL=C got
+  raw_read && got=${REPLY##*$'\e[?1049l'}
+  while [[ $got =~ ^$'\e'\[[0-9\;?]*[a-zA-Z](.*)$ ]]; do got=${BASH_REMATCH[1]}; done
+  if [[ $got == "$2"$'\e'* || $got == "$2$PROMPT"* ]]; then ok; else
     fail "$1" "after fzf, expected $(printf '%q' "$2") then the prompt, got $(printf '%q' "$got")"
   fi
 }
 # raw_clean NAME: no control of the hostile name reached the terminal, and
 # the pane's title is still the one set at the start.
 raw_clean() {
-  local r got=()
+  local LC_ALL=C r got=() parts all
+  # Each part between NULs is searched on its own, as grep would.
+  mapfile -t -d '' parts <"$raw" && printf -v all '%s\n' "${parts[@]}"
   for r in "${raw_runs[@]}"; do
-    LC_ALL=C grep -qaF -- "$r" "$raw" && got+=("$(printf '%q' "$r")")
+    [[ $all == *"$r"* ]] && got+=("$(printf '%q' "$r")")
   done
   if [ ${#got[@]} -eq 0 ]; then ok; else
     fail "$1" "the terminal got ${got[*]}; after fzf it got $(raw_tail)"
   fi
-  check_eq "$1: the pane's title" fenk-title "$(tm display -p -t sh '#{pane_title}')"
+  tmr display -p -t sh '#{pane_title}'
+  check_eq "$1: the pane's title" fenk-title "$REPLY"
 }
 # jump NAME COMMAND QUERY DIR: with COMMAND and QUERY the shell goes to DIR,
 # writing its message (the rest of the checks are the caller's).
@@ -193,23 +210,50 @@ jump() {
   [ $st -eq 0 ] && message "$4" && in_dir "$1" "$4"
 }
 
-# after_line TEXT: the screen's lines after the last that ends with TEXT,
-# without blanks at their ends nor empty lines; lines that the terminal
-# wrapped are joined.
+# lines_of TEXT...: sets REPLY to the lines of the TEXTs (each its own
+# lines), without blanks at their ends nor empty lines, joined by line feeds.
+lines_of() {
+  local text lines line out=''
+  for text; do
+    mapfile -t lines <<<"$text"
+    for line in "${lines[@]}"; do
+      line=${line%%+( )}
+      [ -z "$line" ] || out+=$line$'\n'
+    done
+  done
+  REPLY=${out%$'\n'}
+}
+# after_line TEXT: sets said to the screen's lines after the last that ends
+# with TEXT, without blanks at their ends nor empty lines; lines that the
+# terminal wrapped are joined. Runs of blanks count as one in finding that
+# line: a shell redraws its line where it believes its prompt to be, which
+# tmux's reset (type_line) moved; fish then leaves a gap in it.
 after_line() {
   local lines i
-  mapfile -t lines < <(tm capture-pane -p -J -t sh | sed 's/ *$//')
+  tmr capture-pane -p -J -t sh
+  mapfile -t lines <<<"$REPLY"
+  lines=("${lines[@]%%+( )}")
   for ((i = ${#lines[@]} - 1; i >= 0; i--)); do
-    [[ ${lines[i]} == *"$1" ]] && break
+    [[ ${lines[i]//+( )/ } == *"${1//+( )/ }" ]] && break
   done
-  printf '%s\n' "${lines[@]:i+1}" | grep -av '^$'
+  lines_of "${lines[@]:i+1}"
+  said=$REPLY
+}
+# has_line TEXT ERE: a line of TEXT matches ERE (in bytes).
+has_line() {
+  local LC_ALL=C lines line
+  mapfile -t lines <<<"$1"
+  for line in "${lines[@]}"; do
+    [[ $line =~ $2 ]] && return 0
+  done
+  return 1
 }
 # poll SECONDS CMD...: CMD succeeds within SECONDS (no failure recorded).
 poll() {
   local i
   for ((i = 0; i < $1 * 20; i++)); do
     "${@:2}" && return 0
-    sleep 0.05
+    nap
   done
   return 1
 }
@@ -263,8 +307,10 @@ if [ -n "$refuses" ]; then
   raw_on "$sh: hostile name, refused"
   pick "$sh: hostile name, refused" dir hos $NAMES
   raw_off "$sh: hostile name, refused"
-  said=$(tm capture-pane -p -J -t sh)
-  if [[ $said == *"$(shown "$H")"* && $said != *'Switching to '* ]]; then ok; else
+  tmr capture-pane -p -J -t sh
+  said=$REPLY
+  shown "$H"
+  if [[ $said == *"$REPLY"* && $said != *'Switching to '* ]]; then ok; else
     fail "$sh: hostile name, refused" "no refusal that shows the name's signs: $said"
   fi
   raw_clean "$sh: hostile name, refused"
@@ -288,8 +334,12 @@ ready
 raw_on "$sh: hostile name, missing"
 if pick "$sh: hostile name, missing" dir gon $NAMES; then
   raw_off "$sh: hostile name, missing"
-  said=$(tm capture-pane -p -t sh | grep -avxF -e "$PROMPT dir" -e dir -e "$PROMPT" -e '' |
-    grep -av '^Switching to ')
+  tmr capture-pane -p -t sh
+  mapfile -t lines <<<"$REPLY"
+  said=''
+  for l in "${lines[@]}"; do
+    case $l in "$PROMPT dir" | dir | "$PROMPT" | '' | 'Switching to '*) ;; *) said+=$l$'\n' ;; esac
+  done
   if [ -n "$said" ]; then ok; else
     fail "$sh: hostile name, missing" "nothing said: $(tm capture-pane -p -t sh)"
   fi
@@ -336,14 +386,14 @@ for i in "${!forms[@]}"; do
   form=${forms[i]} list=${lists[i]} count=${counts[i]}
   ready
   # shellcheck disable=SC2059
-  line=$(printf "$form" "$list")
+  printf -v line "$form" "$list"
   if no_finder "$form"; then
     run_line "$sh: $line" "$line" || continue
-    said=$(after_line "$line")
-    if [ -n "$said" ] && ! grep -aq '^Switching to ' <<<"$said"; then ok; else
+    after_line "$line"
+    if [ -n "$said" ] && ! has_line "$said" '^Switching to '; then ok; else
       fail "$sh: $line" "no word of why, or a change is claimed: $said"
     fi
-    if grep -aEq '[0-9];[0-9]+R|not found' <<<"$said"; then
+    if has_line "$said" '[0-9];[0-9]+R|not found'; then
       fail "$sh: $line" "the terminal's answer reached the shell: $said"
     else ok; fi
     in_dir "$sh: $line" "$W"
@@ -351,13 +401,13 @@ for i in "${!forms[@]}"; do
   fi
   pick "$sh: $line" "$line" "${queries[i]}" "$count" || continue
   if in_child "$form"; then
-    said=$(after_line "$line")
-    if grep -aq '^Switching to ' <<<"$said"; then
+    after_line "$line"
+    if has_line "$said" '^Switching to '; then
       fail "$sh: $line" "a change is claimed: $said"
     else ok; fi
     # (The terminal's answer, "ESC [ ROW ; COLUMN R", as the shell reads
     # it: typed, or run as a command.)
-    if grep -aEq '[0-9];[0-9]+R|not found' <<<"$said"; then
+    if has_line "$said" '[0-9];[0-9]+R|not found'; then
       fail "$sh: $line" "the terminal's answer reached the shell: $said"
     else ok; fi
     in_dir "$sh: $line" "$W"
@@ -365,10 +415,16 @@ for i in "${!forms[@]}"; do
   fi
   message "$W/delta"
   # shellcheck disable=SC2059
-  [[ $form == *'|'* ]] && [ -n "$pwdnow" ] && msg+=$(printf "$pwdnow" "$W/delta")
-  want=$(printf '%s\n' "${msg//$'\r'/}" "$PROMPT" | sed 's/ *$//' | grep -av '^$')
-  said=$(after_line "$line")
-  [ -z "$jobs" ] || said=$(grep -avE "$jobs" <<<"$said")
+  [[ $form == *'|'* ]] && [ -n "$pwdnow" ] && printf -v now "$pwdnow" "$W/delta" && msg+=$now
+  lines_of "${msg//$'\r'/}" "$PROMPT"
+  want=$REPLY
+  after_line "$line"
+  if [ -n "$jobs" ]; then
+    mapfile -t lines <<<"$said"
+    said=''
+    for l in "${lines[@]}"; do has_line "$l" "$jobs" || said+=$l$'\n'; done
+    said=${said%$'\n'}
+  fi
   check_eq "$sh: $line: the screen" "$want" "$said"
   in_dir "$sh: $line" "$W/delta" && back "$sh: $line"
 done
@@ -397,9 +453,10 @@ if [ -n "$dirhook" ]; then
   start_shell
   if pick "$sh: the shell's directory hook" dir bet $NAMES; then
     message "$W/beta"
-    want=$(printf '%s\n' "${msg//$'\r'/}" "hooked: $W -> $W/beta" "$PROMPT" | sed 's/ *$//' |
-      grep -av '^$')
-    check_eq "$sh: the shell's directory hook: the screen" "$want" "$(after_line dir)"
+    lines_of "${msg//$'\r'/}" "hooked: $W -> $W/beta" "$PROMPT"
+    want=$REPLY
+    after_line dir
+    check_eq "$sh: the shell's directory hook: the screen" "$want" "$said"
     in_dir "$sh: the shell's directory hook" "$W/beta"
   fi
   pre=()

@@ -22,11 +22,142 @@ chmod 755 "$T"
 scratch_cleanup='chmod -R u+rwx "$T" 2>/dev/null; rm -rf "$T"'
 trap "$scratch_cleanup" EXIT
 
-# use_tmux: a private tmux server for this test, driven as `tm ARGS...`; on
-# exit it is killed before the scratch directory is removed.
+# use_tmux: a private tmux server for this test, driven as `tm ARGS...` (its
+# output on standard output, its errors on standard error) or `tmr ARGS...`
+# (either in REPLY), ARGS being tmux's: commands separated by ";". Both go
+# through one tmux client in control mode, attached to a session of its own,
+# and so start no process; where that client is gone, each runs a tmux
+# client of its own, "${tmx[@]}". tmux looks a target up among the windows
+# of the client's session first: that session and its window are named
+# "_control", which no target of a test starts with. On exit the server is
+# killed before the scratch directory is removed. The server stays when its
+# last session ends: else it exits then, and a session started at that
+# moment may find it gone ("server exited unexpectedly").
 use_tmux() {
-  tm() { tmux -S "$T/sock" -f /dev/null "$@"; }
-  trap "tm kill-server >/dev/null 2>&1; $scratch_cleanup" EXIT
+  tmx=(tmux -S "$T/sock" -f /dev/null)
+  trap '"${tmx[@]}" kill-server >/dev/null 2>&1; '"$scratch_cleanup" EXIT
+  "${tmx[@]}" start-server ';' set -s exit-empty off ';' \
+    new-session -d -s _control -n _control -x 80 -y 5 cat || return
+  control_pid=''
+  mkfifo "$T/control.in" "$T/control.out" || return 0
+  "${tmx[@]}" -C attach -t _control <"$T/control.in" >"$T/control.out" 2>/dev/null &
+  control_pid=$!
+  # Open for reading too, so that a write never meets a pipe without a reader.
+  exec {control_in}<>"$T/control.in" {control_out}<"$T/control.out"
+}
+
+# tm ARGS...: the tmux commands ARGS, their output on standard output, their
+# errors on standard error; fails where one failed.
+tm() {
+  local REPLY st
+  tmr "$@"
+  st=$?
+  if [ $st -eq 0 ]; then
+    [ -z "$REPLY" ] || printf '%s\n' "$REPLY"
+  else
+    [ -z "$REPLY" ] || printf '%s\n' "$REPLY" >&2
+  fi
+  return $st
+}
+
+# tmr ARGS...: the tmux commands ARGS; sets REPLY to their output and
+# errors, without the last line feed. Fails where one failed. ARGS are read
+# as tmux reads its own: an argument's last ";" ends a command, and "\;"
+# there stands for ";" (see tm_arg). Through the control client each
+# command is a line of its own, whose answer is the lines between "%begin
+# TIME N 1" and "%end TIME N 1" (or "%error ..."); the lines besides are its
+# notes, unasked for.
+tmr() {
+  local a end cmd='' lines=() line tag='' n=0 st=0 out=''
+  if [ -z "${control_pid:-}" ] || ! kill -0 "$control_pid" 2>/dev/null; then
+    REPLY=$("${tmx[@]}" "$@" 2>&1)
+    return
+  fi
+  for a in "$@" ';'; do
+    end=''
+    if [[ $a == *';' ]]; then
+      a=${a%';'}
+      if [[ $a == *'\' ]]; then a=${a%'\'}';'; else end=1; fi
+    fi
+    if [ -z "$end" ] || [ -n "$a" ]; then
+      tm_quote "$a"
+      cmd+=${cmd:+ }$REPLY
+    fi
+    if [ -n "$end" ]; then
+      [ -z "$cmd" ] || lines+=("$cmd")
+      cmd=''
+    fi
+  done
+  printf '%s\n' "${lines[@]}" >&"$control_in"
+  while ((n < ${#lines[@]})) && IFS= read -r -t 60 -u "$control_out" line; do
+    if [ -z "$tag" ]; then
+      [[ $line != '%begin '*' 1' ]] || tag=${line#%begin }
+    elif [ "$line" = "%end $tag" ] || [ "$line" = "%error $tag" ]; then
+      [ "$line" = "%end $tag" ] || st=1
+      tag='' n=$((n + 1))
+    else
+      out+=$line$'\n'
+    fi
+  done
+  REPLY=${out%$'\n'}
+  if ((n < ${#lines[@]})); then
+    # The control client is gone, or stuck: the next commands run without it.
+    control_pid=''
+    return 2
+  fi
+  return $st
+}
+
+# tm_quote TEXT: sets REPLY to TEXT as one word of a line of tmux commands:
+# its printable ASCII in single quotes, where tmux reads it as it is (no "~"
+# or "$" expanded), each other byte and "'" in double quotes as an octal
+# escape.
+tm_quote() {
+  local LC_ALL=C q=$1 i c o="'"
+  if [[ $q != *[!\ -~]* && $q != *"'"* ]]; then
+    REPLY="'$q'"
+    return
+  fi
+  for ((i = 0; i < ${#q}; i++)); do
+    c=${q:i:1}
+    if [[ $c == [\ -~] && $c != "'" ]]; then o+=$c; else printf -v c "'\"\\\\%03o\"'" "'$c" && o+=$c; fi
+  done
+  REPLY=$o"'"
+}
+
+# tm_arg TEXT: sets REPLY to TEXT as one argument of a list of tmux commands
+# run by "${tmx[@]}" (tmux takes an argument's last ";" as the end of a
+# command, and "\;" there as ";").
+tm_arg() {
+  REPLY=$1
+  [[ $REPLY != *';' ]] || REPLY=${REPLY%';'}'\;'
+}
+
+# type_keys [-R] SESSION TEXT [KEY...]: types TEXT as it is into SESSION,
+# then the keys named; with -R, first resets the pane's terminal (its screen
+# cleared, which the program in it does not see).
+type_keys() {
+  local cmds=()
+  if [ "$1" = -R ]; then
+    shift
+    cmds=(send-keys -R -t "$1" ';')
+  fi
+  tm_arg "$2"
+  [ -z "$2" ] || cmds+=(send-keys -t "$1" -l "$REPLY" ';')
+  [ $# -le 2 ] || cmds+=(send-keys -t "$1" "${@:3}" ';')
+  tm "${cmds[@]}"
+}
+
+# nap: sleeps 50 ms, starting no process: it waits that long for a line on
+# a pipe that no one writes to.
+nap() {
+  if [ -z "${nap_fd:-}" ] && ! { { [ -p "$T/nap" ] || mkfifo "$T/nap"; } &&
+    exec {nap_fd}<>"$T/nap"; }; then
+    sleep 0.05
+    return 0
+  fi
+  read -r -t 0.05 -u "$nap_fd" _
+  return 0
 }
 
 # wait_until NAME CMD...: polls CMD until it succeeds, for at most 60
@@ -40,19 +171,30 @@ wait_until() {
       fail "$1" "timed out waiting for: ${*:2}"$'\n'"$(tm capture-pane -p -t "${screen:-$1}" 2>&1)"
       return 1
     fi
-    sleep 0.05
+    nap
   done
 }
 
-# screen_shows SESSION ERE: the session's screen has a line matching ERE.
-screen_shows() { tm capture-pane -p -t "$1" 2>/dev/null | grep -Eq -- "$2"; }
+# screen_shows SESSION ERE: the session's screen has a line matching ERE
+# (in bytes, as in the C locale).
+screen_shows() {
+  local REPLY lines line
+  tmr capture-pane -p -t "$1" || return
+  mapfile -t lines <<<"$REPLY"
+  local LC_ALL=C
+  for line in "${lines[@]}"; do
+    [[ $line =~ $2 ]] && return 0
+  done
+  return 1
+}
 # cursor_line_is SESSION TEXT: the line that holds the cursor in tmux session
 # SESSION is TEXT alone: there, a shell whose prompt is TEXT waits for a
 # command.
 cursor_line_is() {
-  local y
-  y=$(tm display -p -t "$1" '#{cursor_y}') || return
-  [ "$(tm capture-pane -p -t "$1" -S "$y" -E "$y")" = "$2" ]
+  local REPLY lines
+  tmr capture-pane -p -t "$1" ';' display -p -t "$1" '#{cursor_y}' || return
+  mapfile -t lines <<<"${REPLY%$'\n'*}"
+  [ "${lines[${REPLY##*$'\n'}]-}" = "$2" ]
 }
 
 passed=0
